@@ -1,0 +1,84 @@
+-- KORVA_VEN: entities (people and firms), export layouts and the sales reference tables used
+-- by returns of goods.
+
+-- Every person or firm the system deals with; agents, employees and suppliers point here.
+-- TIPO_PESSOA: 'F' natural person, 'J' legal person.
+CREATE TABLE KORVA_VEN.ENTIDADE (
+  ID_ENTIDADE                    NUMBER(10) NOT NULL,
+  RAZAO_SOCIAL                   VARCHAR2(100) NOT NULL,
+  FANTASIA                       VARCHAR2(60),
+  TIPO_PESSOA                    VARCHAR2(1),
+  CNPJ_CPF                       VARCHAR2(18),
+  CIDADE                         VARCHAR2(60),
+  UF                             VARCHAR2(2),
+  EMAIL                          VARCHAR2(250),
+  ATIVA                          NUMBER(1) DEFAULT 1,
+  DATA_CADASTRO                  DATE,
+  CONSTRAINT PK_ENTIDADE PRIMARY KEY (ID_ENTIDADE)
+);
+
+CREATE INDEX KORVA_VEN.IX_ENTIDADE_FANTASIA ON KORVA_VEN.ENTIDADE (FANTASIA);
+
+CREATE VIEW KORVA_VEN.V_ENTIDADE AS
+SELECT E.ID_ENTIDADE,
+       E.RAZAO_SOCIAL,
+       NVL(E.FANTASIA, E.RAZAO_SOCIAL) FANTASIA,
+       E.TIPO_PESSOA,
+       E.CNPJ_CPF,
+       E.CIDADE,
+       E.UF,
+       E.EMAIL,
+       E.ATIVA
+  FROM KORVA_VEN.ENTIDADE E;
+
+-- Export and label layouts. TIPO: 'E' label, 'X' file export.
+CREATE TABLE KORVA_VEN.LAYOUT_EXP (
+  ID_LAYOUT_EXP                  NUMBER(10) NOT NULL,
+  DESCRICAO                      VARCHAR2(100) NOT NULL,
+  TIPO                           VARCHAR2(1),
+  ATIVO                          NUMBER(1) DEFAULT 1,
+  CONTEUDO                       CLOB,
+  CONSTRAINT PK_LAYOUT_EXP PRIMARY KEY (ID_LAYOUT_EXP)
+);
+
+-- Order categories. OPERACAO: 'V' sale, 'D' return, 'B' bonus, 'R' shipment for repair.
+CREATE TABLE KORVA_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO    NUMBER(10) NOT NULL,
+  DESCRICAO                      VARCHAR2(100) NOT NULL,
+  OPERACAO                       VARCHAR2(1),
+  ATIVA                          NUMBER(1) DEFAULT 1,
+  CATEGORIA_DEFAULT              NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
+);
+
+-- Price tables; users know them by NUMERO_TABELA.
+CREATE TABLE KORVA_VEN.TABELA_PRECO (
+  SEQUENCIAL_TABELA_PRECO        NUMBER(10) NOT NULL,
+  NUMERO_TABELA                  NUMBER(6) NOT NULL,
+  DESCRICAO                      VARCHAR2(100) NOT NULL,
+  DATA_VIGENCIA                  DATE,
+  CANCELADO                      NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_TABELA_PRECO PRIMARY KEY (SEQUENCIAL_TABELA_PRECO),
+  CONSTRAINT UK_TABELA_PRECO_NUMERO UNIQUE (NUMERO_TABELA)
+);
+
+-- Payment conditions; users know them by CODIGO_CONDICAO_PAGAMENTO ('30/60/90', 'AV', ...).
+CREATE TABLE KORVA_VEN.CONDICAO_PAGAMENTO (
+  SEQUENCIAL_CONDICAO_PAGAMENTO  NUMBER(10) NOT NULL,
+  CODIGO_CONDICAO_PAGAMENTO      VARCHAR2(15) NOT NULL,
+  DESCRICAO                      VARCHAR2(100) NOT NULL,
+  NUMERO_PARCELAS                NUMBER(3),
+  ATIVA                          NUMBER(1) DEFAULT 1,
+  CONSTRAINT PK_CONDICAO_PAGAMENTO PRIMARY KEY (SEQUENCIAL_CONDICAO_PAGAMENTO),
+  CONSTRAINT UK_CONDICAO_PAGAMENTO_CODIGO UNIQUE (CODIGO_CONDICAO_PAGAMENTO)
+);
+
+-- Product lines.
+CREATE TABLE KORVA_VEN.LINHA (
+  SEQUENCIAL_LINHA               NUMBER(10) NOT NULL,
+  CODIGO_LINHA                   VARCHAR2(10) NOT NULL,
+  DESCRICAO                      VARCHAR2(100) NOT NULL,
+  ATIVA                          NUMBER(1) DEFAULT 1,
+  CONSTRAINT PK_LINHA PRIMARY KEY (SEQUENCIAL_LINHA),
+  CONSTRAINT UK_LINHA_CODIGO UNIQUE (CODIGO_LINHA)
+);

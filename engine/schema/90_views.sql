@@ -1,0 +1,13 @@
+-- Views that read across schemas.
+
+-- Active warehouses with the name of their company.
+CREATE VIEW KORVA_MAT.V_ALMOXARIFADO AS
+SELECT A.CODIGO_ALMOXARIFADO,
+       A.NOME,
+       A.CODIGO_EMPRESA,
+       E.RAZAO_SOCIAL NOME_EMPRESA,
+       A.TIPO,
+       A.ATIVO
+  FROM KORVA_MAT.ALMOXARIFADO A
+  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+ WHERE A.ATIVO = 1;

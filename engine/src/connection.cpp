@@ -1,0 +1,902 @@
+#include "connection.h"
+
+#include "oranum.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace korva::db {
+
+namespace {
+
+std::mutex registryMutex;
+std::map<Handle, std::weak_ptr<Connection>> &registry()
+{
+    static std::map<Handle, std::weak_ptr<Connection>> r;
+    return r;
+}
+std::atomic<Handle> nextHandle{0x4b00};
+
+std::string upper(std::string s)
+{
+    for (char &c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+bool startsWith(const std::string &s, const char *p) { return s.rfind(p, 0) == 0; }
+
+}  // namespace
+
+Value fromSqlite(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return Value::text(std::string(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                       static_cast<size_t>(sqlite3_value_bytes(v))));
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const unsigned char *>(sqlite3_value_blob(v));
+        return Value::blob(std::vector<unsigned char>(p, p + sqlite3_value_bytes(v)));
+    }
+    default: return {};
+    }
+}
+
+void resultValue(sqlite3_context *ctx, const Value &v)
+{
+    switch (v.type()) {
+    case ValueType::Null: sqlite3_result_null(ctx); break;
+    case ValueType::Integer: sqlite3_result_int64(ctx, v.toInteger()); break;
+    case ValueType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    case ValueType::Date: {
+        const std::string t = canonicalDateText(v.toDayNumber());
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Text: {
+        const std::string t = v.toText();
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Blob:
+        sqlite3_result_blob(ctx, v.blobData().data(), static_cast<int>(v.blobData().size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+std::string hashPassword(const std::string &password)
+{
+    QByteArray salt(16, 0);
+    for (auto &b : salt) {
+        b = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    }
+    const QByteArray h = QCryptographicHash::hash(salt + QByteArray::fromStdString(password),
+                                                  QCryptographicHash::Sha256);
+    return "S:" + salt.toHex().toStdString() + ":" + h.toHex().toStdString();
+}
+
+bool checkPassword(const std::string &password, const std::string &stored)
+{
+    const QStringList parts = QString::fromStdString(stored).split(':');
+    if (parts.size() != 3 || parts[0] != "S") {
+        return false;
+    }
+    const QByteArray salt = QByteArray::fromHex(parts[1].toLatin1());
+    const QByteArray h = QCryptographicHash::hash(salt + QByteArray::fromStdString(password),
+                                                  QCryptographicHash::Sha256);
+    return h.toHex() == parts[2].toLatin1();
+}
+
+Connection::Connection(const std::string &path, bool create)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    if (!create && !QFile::exists(QString::fromStdString(path))) {
+        throw Error::ora(12154, "TNS:could not resolve the connect identifier specified");
+    }
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error::ora(12154, "TNS:could not resolve the connect identifier specified (" + msg + ")");
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    // Quoted names are names: an unknown "COLUMN" must fail, not become a string literal.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_extended_result_codes(db_, 0);
+    execInternal("PRAGMA case_sensitive_like = ON");
+    execInternal("PRAGMA foreign_keys = OFF");
+    installSqlFunctions(*this);
+    registerHostRoutines(*this);
+    catalog_.isTextColumn = [this](const std::string &name) {
+        if (catalogDirty_) {
+            textColumns_.clear();
+            for (const auto &row : queryInternal(
+                     "SELECT m.name FROM sqlite_schema m WHERE m.type = 'table'")) {
+                const std::string table = row[0].toText();
+                for (const auto &col : queryInternal("SELECT name, type FROM pragma_table_info(?1)",
+                                                     {Value::text(table)})) {
+                    const std::string type = upper(col[1].toText());
+                    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos) {
+                        textColumns_.insert(upper(col[0].toText()));
+                    }
+                }
+            }
+            catalogDirty_ = false;
+        }
+        return textColumns_.count(name) > 0;
+    };
+    catalog_.routine = [this](const std::string &full) -> const sql::RoutineInfo * {
+        const Routine *r = routine(full);
+        return r ? &r->info : nullptr;
+    };
+    handle_ = ++nextHandle;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        std::lock_guard<std::mutex> lock(registryMutex);
+        registry().erase(handle_);
+    }
+}
+
+void Connection::requireOpen() const
+{
+    if (!db_) {
+        throw Error::ora(3114, "not connected to ORACLE");
+    }
+}
+
+double Connection::sysdate() const { return localNowDayNumber() + clockOffset; }
+
+void Connection::bindValue(sqlite3_stmt *st, int index, const Value &v) const
+{
+    switch (v.type()) {
+    case ValueType::Null: sqlite3_bind_null(st, index); break;
+    case ValueType::Integer: sqlite3_bind_int64(st, index, v.toInteger()); break;
+    case ValueType::Double: {
+        // Whole numbers travel as integers, so a number meets a text column as Oracle's
+        // implicit conversion would ("5", not "5.0").
+        const double d = v.toDouble();
+        if (std::fabs(d) < 9e15 && d == std::trunc(d)) {
+            sqlite3_bind_int64(st, index, static_cast<sqlite3_int64>(d));
+        } else {
+            sqlite3_bind_double(st, index, d);
+        }
+        break;
+    }
+    case ValueType::Date: {
+        const std::string t = canonicalDateText(v.toDayNumber());
+        sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Text: {
+        const std::string t = v.toText();
+        sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case ValueType::Blob:
+        sqlite3_bind_blob(st, index, v.blobData().data(), static_cast<int>(v.blobData().size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+void Connection::execInternal(const std::string &text, const std::vector<Value> &values)
+{
+    requireOpen();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        raise(rc, text);
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        bindValue(st, static_cast<int>(i) + 1, values[i]);
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const std::string msg = sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        if (startsWith(msg, "ORA-")) {
+            throw Error(std::atoi(msg.c_str() + 4), msg, text);
+        }
+        throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
+    }
+    sqlite3_finalize(st);
+}
+
+std::vector<std::vector<Value>> Connection::queryInternal(const std::string &text, const std::vector<Value> &values)
+{
+    requireOpen();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        raise(rc, text);
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        bindValue(st, static_cast<int>(i) + 1, values[i]);
+    }
+    std::vector<std::vector<Value>> rows;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            row.push_back(fromSqlite(sqlite3_column_value(st, c)));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const std::string msg = sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        if (startsWith(msg, "ORA-")) {
+            throw Error(std::atoi(msg.c_str() + 4), msg, text);
+        }
+        throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+std::shared_ptr<const sql::Result> Connection::translation(const std::string &text)
+{
+    auto it = cache_.find(text);
+    if (it != cache_.end()) {
+        return it->second;
+    }
+    const std::vector<sql::Token> toks = sql::tokenize(text);
+    auto r = std::make_shared<sql::Result>(sql::translate(text, toks, 0, toks.size(), catalog()));
+    if (cache_.size() > 2000) {
+        cache_.clear();
+    }
+    cache_[text] = r;
+    return r;
+}
+
+const sql::Catalog &Connection::catalog() { return catalog_; }
+
+void Connection::catalogChanged()
+{
+    catalogDirty_ = true;
+    cache_.clear();
+}
+
+const Routine *Connection::routine(const std::string &name) const
+{
+    auto it = routines_.find(name);
+    return it == routines_.end() ? nullptr : &it->second;
+}
+
+void Connection::addRoutine(const std::string &fullName, bool isFunction, int minArgs, int maxArgs, RoutineImpl impl)
+{
+    std::string flat;
+    for (char c : upper(fullName)) {
+        flat += c == '.' ? std::string("__") : std::string(1, c);
+    }
+    Routine r{{flat, isFunction, minArgs, maxArgs}, std::move(impl), this};
+    routines_[upper(fullName)] = r;
+    if (isFunction) {
+        auto *stored = &routines_[upper(fullName)];
+        sqlite3_create_function_v2(
+            db_, flat.c_str(), -1, SQLITE_UTF8, stored,
+            [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+                auto *r = static_cast<Routine *>(sqlite3_user_data(ctx));
+                if (argc < r->info.minArgs || argc > r->info.maxArgs) {
+                    sqlite3_result_error(ctx, "ORA-06553: PLS-306: wrong number or types of arguments in call", -1);
+                    return;
+                }
+                std::vector<Value> a;
+                for (int i = 0; i < argc; ++i) {
+                    a.push_back(fromSqlite(argv[i]));
+                }
+                try {
+                    resultValue(ctx, r->impl(*r->owner, a));
+                } catch (const std::exception &e) {
+                    sqlite3_result_error(ctx, e.what(), -1);
+                }
+            },
+            nullptr, nullptr, nullptr);
+    }
+}
+
+void Connection::checkFault(const std::string &text)
+{
+    if (faults.empty()) {
+        return;
+    }
+    const std::string u = upper(text);
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+        if (u.find(it->fragment) != std::string::npos) {
+            Fault f = *it;
+            if (it->times > 0 && --it->times == 0) {
+                faults.erase(it);
+            }
+            throw Error::ora(f.code, f.message, text);
+        }
+    }
+}
+
+void Connection::raise(int rc, const std::string &statement) const
+{
+    const std::string msg = db_ ? sqlite3_errmsg(db_) : "not connected";
+    if (startsWith(msg, "ORA-")) {
+        throw Error(std::atoi(msg.c_str() + 4), msg, statement);
+    }
+    auto after = [&](const char *prefix) { return msg.substr(std::string(prefix).size()); };
+    if (startsWith(msg, "no such table: ")) {
+        throw Error::ora(942, "table or view does not exist", statement);
+    }
+    if (startsWith(msg, "no such column: ")) {
+        throw Error::ora(904, "\"" + upper(after("no such column: ")) + "\": invalid identifier", statement);
+    }
+    if (startsWith(msg, "no such function: ")) {
+        throw Error::ora(904, "\"" + upper(after("no such function: ")) + "\": invalid identifier", statement);
+    }
+    if (startsWith(msg, "wrong number of arguments to function ")) {
+        throw Error::ora(909, "invalid number of arguments", statement);
+    }
+    if (startsWith(msg, "UNIQUE constraint failed: ") || startsWith(msg, "PRIMARY KEY")) {
+        std::string cols = msg.find(": ") != std::string::npos ? msg.substr(msg.find(": ") + 2) : msg;
+        throw Error::ora(1, "unique constraint (" + cols.substr(0, cols.find(',')) + ") violated", statement);
+    }
+    if (startsWith(msg, "NOT NULL constraint failed: ")) {
+        std::string col = after("NOT NULL constraint failed: ");
+        // "KORVA_MAT.T.C" -> ("KORVA_MAT"."T"."C")
+        std::string quoted = "(\"";
+        for (char c : col) {
+            quoted += c == '.' ? std::string("\".\"") : std::string(1, c);
+        }
+        throw Error::ora(1400, "cannot insert NULL into " + quoted + "\")", statement);
+    }
+    if (startsWith(msg, "CHECK constraint failed: ")) {
+        const std::string name = after("CHECK constraint failed: ");
+        if (startsWith(name, "ORA12899 ")) {
+            throw Error::ora(12899, "value too large for column " + name.substr(9), statement);
+        }
+        if (startsWith(name, "ORA01722")) {
+            throw Error::ora(1722, "invalid number", statement);
+        }
+        throw Error::ora(2290, "check constraint (" + name + ") violated", statement);
+    }
+    if (msg.find("syntax error") != std::string::npos) {
+        throw Error::ora(933, "SQL command not properly ended", statement);
+    }
+    if (startsWith(msg, "incomplete input")) {
+        throw Error::ora(921, "unexpected end of SQL command", statement);
+    }
+    if (startsWith(msg, "ambiguous column name")) {
+        throw Error::ora(918, "column ambiguously defined", statement);
+    }
+    if (msg.find("database is locked") != std::string::npos) {
+        throw Error::ora(54, "resource busy and acquire with NOWAIT specified or timeout expired", statement);
+    }
+    if (startsWith(msg, "table ") && msg.find("already exists") != std::string::npos) {
+        throw Error::ora(955, "name is already used by an existing object", statement);
+    }
+    if (startsWith(msg, "index ") && msg.find("already exists") != std::string::npos) {
+        throw Error::ora(955, "name is already used by an existing object", statement);
+    }
+    if (msg.find("columns but") != std::string::npos && msg.find("values were supplied") != std::string::npos) {
+        throw Error::ora(913, "too many values", statement);
+    }
+    if (startsWith(msg, "table ") && msg.find("has no column named") != std::string::npos) {
+        throw Error::ora(904, "\"" + upper(msg.substr(msg.rfind(' ') + 1)) + "\": invalid identifier", statement);
+    }
+    if (msg.find("may not be modified") != std::string::npos || msg.find("cannot modify") != std::string::npos) {
+        throw Error::ora(1732, "data manipulation operation not legal on this view", statement);
+    }
+    throw Error::ora(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + msg + "]", statement);
+}
+
+void Connection::begin()
+{
+    requireOpen();
+    if (!inTransaction()) {
+        execInternal("BEGIN");
+    }
+}
+
+void Connection::commit()
+{
+    requireOpen();
+    if (inTransaction()) {
+        execInternal("COMMIT");
+    }
+}
+
+void Connection::rollback()
+{
+    requireOpen();
+    if (inTransaction()) {
+        execInternal("ROLLBACK");
+    }
+}
+
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+std::shared_ptr<Connection> Connection::find(Handle h)
+{
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto it = registry().find(h);
+    return it == registry().end() ? nullptr : it->second.lock();
+}
+
+void Connection::registerConnection(const std::shared_ptr<Connection> &c)
+{
+    std::lock_guard<std::mutex> lock(registryMutex);
+    registry()[c->handle()] = c;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class StatementImpl : public Statement {
+public:
+    StatementImpl(std::shared_ptr<Connection> c, std::string text) : conn_(std::move(c)), text_(std::move(text))
+    {
+        conn_->requireOpen();
+        toks_ = sql::tokenize(text_);
+        kind_ = sql::classify(toks_);
+        if (kind_ == sql::Kind::Query || kind_ == sql::Kind::Dml) {
+            tr_ = conn_->translation(text_);
+            params_ = tr_->params;
+        } else if (kind_ == sql::Kind::Block) {
+            for (const auto &t : toks_) {
+                if (t.kind == sql::Tk::Bind && std::find(params_.begin(), params_.end(), t.text) == params_.end()) {
+                    params_.push_back(t.text);
+                }
+            }
+        } else if (kind_ == sql::Kind::Empty) {
+            throw Error::ora(toks_.empty() ? 900 : 900, "invalid SQL statement", text_);
+        }
+    }
+
+    ~StatementImpl() override { finalize(); }
+
+    const std::string &text() const override { return text_; }
+    const std::vector<std::string> &paramNames() const override { return params_; }
+
+    void bind(const std::string &name, const Value &v) override
+    {
+        std::string n = name;
+        if (!n.empty() && n[0] == ':') {
+            n.erase(0, 1);
+        }
+        binds_[upper(n)] = v;
+    }
+
+    void clearBinds() override { binds_.clear(); }
+    bool isQuery() const override { return kind_ == sql::Kind::Query; }
+
+    void execute() override
+    {
+        finalize();
+        conn_->requireOpen();
+        conn_->checkFault(text_);
+        for (const auto &p : params_) {
+            if (!binds_.count(p)) {
+                throw Error::ora(1008, "not all variables bound", text_);
+            }
+        }
+        switch (kind_) {
+        case sql::Kind::Query:
+        case sql::Kind::Dml: runSql(); break;
+        case sql::Kind::Block: executeBlock(*conn_, text_, toks_, binds_); break;
+        case sql::Kind::Ddl: executeDdl(*conn_, text_, toks_); break;
+        case sql::Kind::SetRole: executeSetRole(*conn_, text_, toks_); break;
+        case sql::Kind::Transaction:
+            if (toks_[0].text == "COMMIT") {
+                conn_->commit();
+            } else {
+                conn_->rollback();
+            }
+            break;
+        case sql::Kind::Session: break;
+        case sql::Kind::Empty: throw Error::ora(900, "invalid SQL statement", text_);
+        }
+    }
+
+    const std::vector<ColumnInfo> &columns() const override { return columns_; }
+
+    bool fetch() override
+    {
+        if (!st_) {
+            return false;
+        }
+        if (pending_) {
+            pending_ = false;
+            return true;
+        }
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            const int code = rc;
+            std::string msg = sqlite3_errmsg(conn_->db());
+            finalize();
+            conn_->raise(code, text_);
+        }
+        finalize();
+        return false;
+    }
+
+    Value value(int column) const override
+    {
+        if (!st_ || column < 0 || column >= static_cast<int>(columns_.size())) {
+            return {};
+        }
+        return convert(column);
+    }
+
+    std::int64_t rowsAffected() const override { return affected_; }
+    void close() override { finalize(); }
+
+private:
+    std::shared_ptr<Connection> conn_;
+    std::string text_;
+    std::vector<sql::Token> toks_;
+    sql::Kind kind_;
+    std::shared_ptr<const sql::Result> tr_;
+    std::vector<std::string> params_;
+    std::map<std::string, Value> binds_;
+    sqlite3_stmt *st_ = nullptr;
+    bool pending_ = false;
+    std::vector<ColumnInfo> columns_;
+    std::int64_t affected_ = 0;
+
+    void finalize()
+    {
+        if (st_) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+        }
+        pending_ = false;
+    }
+
+    void runSql()
+    {
+        sqlite3 *db = conn_->db();
+        const char *tail = nullptr;
+        if (std::getenv("KORVA_SQL_TRACE")) {
+            std::fprintf(stderr, "korva-db: %s\n", tr_->sql.c_str());
+        }
+        int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, &tail);
+        if (rc != SQLITE_OK) {
+            finalize();
+            conn_->raise(rc, text_);
+        }
+        for (size_t i = 0; i < tr_->params.size(); ++i) {
+            conn_->bindValue(st_, static_cast<int>(i) + 1, binds_[tr_->params[i]]);
+        }
+        rc = sqlite3_step(st_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            finalize();
+            conn_->raise(rc, text_);
+        }
+        if (kind_ == sql::Kind::Dml) {
+            affected_ = sqlite3_changes64(db);
+            finalize();
+            return;
+        }
+        pending_ = rc == SQLITE_ROW;
+        describe(rc == SQLITE_ROW);
+        if (rc == SQLITE_DONE) {
+            // Keep the description but there is nothing to fetch.
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+        }
+    }
+
+    void describe(bool haveRow)
+    {
+        columns_.clear();
+        const int n = sqlite3_column_count(st_);
+        for (int c = 0; c < n; ++c) {
+            ColumnInfo info;
+            info.name = sqlite3_column_name(st_, c);
+            const char *decl = sqlite3_column_decltype(st_, c);
+            const std::string d = decl ? upper(decl) : "";
+            if (d == "DATE" || startsWith(d, "TIMESTAMP")) {
+                info.type = ValueType::Date;
+            } else if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d == "TEXT") {
+                info.type = ValueType::Text;
+                const size_t open = d.find('(');
+                if (open != std::string::npos) {
+                    info.size = std::atoi(d.c_str() + open + 1);
+                }
+            } else if (d.find("BLOB") != std::string::npos || d.find("RAW") != std::string::npos) {
+                info.type = ValueType::Blob;
+            } else if (!d.empty()) {
+                info.type = ValueType::Double;
+            } else if (tr_ && c < static_cast<int>(tr_->columnHints.size())
+                       && tr_->columnHints[static_cast<size_t>(c)] != ValueType::Null) {
+                info.type = tr_->columnHints[static_cast<size_t>(c)];
+            } else if (haveRow) {
+                switch (sqlite3_column_type(st_, c)) {
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT: info.type = ValueType::Double; break;
+                case SQLITE_TEXT: {
+                    const std::string t(reinterpret_cast<const char *>(sqlite3_column_text(st_, c)));
+                    info.type = parseCanonicalDate(t) ? ValueType::Date : ValueType::Text;
+                    break;
+                }
+                case SQLITE_BLOB: info.type = ValueType::Blob; break;
+                default: info.type = ValueType::Text; break;
+                }
+            } else {
+                info.type = ValueType::Text;
+            }
+            columns_.push_back(info);
+        }
+    }
+
+    Value convert(int c) const
+    {
+        const int t = sqlite3_column_type(st_, c);
+        if (t == SQLITE_NULL) {
+            return {};
+        }
+        const ValueType want = columns_[static_cast<size_t>(c)].type;
+        if (want == ValueType::Date && t == SQLITE_TEXT) {
+            const std::string s(reinterpret_cast<const char *>(sqlite3_column_text(st_, c)));
+            if (auto d = parseCanonicalDate(s)) {
+                return Value::date(*d);
+            }
+            return Value::text(s);
+        }
+        if (want == ValueType::Text && (t == SQLITE_INTEGER || t == SQLITE_FLOAT)) {
+            return Value::text(t == SQLITE_INTEGER ? std::to_string(sqlite3_column_int64(st_, c))
+                                                   : oranum::format(sqlite3_column_double(st_, c)));
+        }
+        switch (t) {
+        case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(st_, c));
+        case SQLITE_FLOAT: return Value::real(sqlite3_column_double(st_, c));
+        case SQLITE_BLOB: {
+            const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(st_, c));
+            return Value::blob(std::vector<unsigned char>(p, p + sqlite3_column_bytes(st_, c)));
+        }
+        default:
+            return Value::text(std::string(reinterpret_cast<const char *>(sqlite3_column_text(st_, c)),
+                                           static_cast<size_t>(sqlite3_column_bytes(st_, c))));
+        }
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
+{
+    auto conn = std::make_shared<Connection>(settings.path, false);
+    const auto rows = conn->queryInternal(
+        "SELECT PASSWORD, NAME FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = 1",
+        {Value::text(upper(settings.user))});
+    if (rows.empty() || !checkPassword(settings.password, rows[0][0].toText())) {
+        throw Error::ora(1017, "invalid username/password; logon denied");
+    }
+    conn->user = rows[0][1].toText();
+    Connection::registerConnection(conn);
+    return std::shared_ptr<Session>(new Session(conn, true));
+}
+
+std::shared_ptr<Session> Session::adopt(Handle handle)
+{
+    auto conn = Connection::find(handle);
+    if (!conn || !conn->isOpen()) {
+        throw Error::ora(3114, "not connected to ORACLE");
+    }
+    return std::shared_ptr<Session>(new Session(conn, false));
+}
+
+Session::~Session()
+{
+    if (owner_) {
+        close();
+    }
+}
+
+Handle Session::handle() const { return conn_->handle(); }
+bool Session::isOpen() const { return !released_ && conn_->isOpen(); }
+
+void Session::close()
+{
+    released_ = true;
+    if (owner_) {
+        conn_->close();
+    }
+}
+
+std::unique_ptr<Statement> Session::prepare(const std::string &sql)
+{
+    if (released_) {
+        throw Error::ora(3114, "not connected to ORACLE");
+    }
+    return std::make_unique<StatementImpl>(conn_, sql);
+}
+
+std::int64_t Session::execute(const std::string &sql, const std::vector<std::pair<std::string, Value>> &binds)
+{
+    auto st = prepare(sql);
+    for (const auto &[name, value] : binds) {
+        st->bind(name, value);
+    }
+    st->execute();
+    if (st->isQuery()) {
+        std::int64_t n = 0;
+        while (st->fetch()) {
+            ++n;
+        }
+        return n;
+    }
+    return st->rowsAffected();
+}
+
+std::vector<std::string> splitScript(const std::string &script)
+{
+    const auto toks = sql::tokenize(script);
+    std::vector<std::string> out;
+    size_t start = 0;
+    int blockDepth = 0;
+    bool inBlock = false;
+    auto isWord = [&](size_t k, const char *w) { return k < toks.size() && toks[k].kind == sql::Tk::Ident && toks[k].text == w; };
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const auto &t = toks[i];
+        if (i == start) {
+            inBlock = isWord(i, "BEGIN") || isWord(i, "DECLARE");
+            blockDepth = 0;
+        }
+        if (inBlock && t.kind == sql::Tk::Ident) {
+            const bool afterEnd = i > 0 && isWord(i - 1, "END");
+            if (t.text == "BEGIN" || t.text == "CASE" || ((t.text == "LOOP" || t.text == "IF") && !afterEnd)) {
+                ++blockDepth;
+            } else if (t.text == "END") {
+                --blockDepth;
+            }
+        }
+        if (t.kind == sql::Tk::Op && t.text == ";" && (!inBlock || blockDepth <= 0)) {
+            if (inBlock) {
+                out.push_back(script.substr(toks[start].pos, t.pos + 1 - toks[start].pos));
+            } else if (i > start) {
+                out.push_back(script.substr(toks[start].pos, t.pos - toks[start].pos));
+            }
+            start = i + 1;
+        }
+    }
+    if (start < toks.size()) {
+        out.push_back(script.substr(toks[start].pos, toks.back().pos + toks.back().len - toks[start].pos));
+    }
+    return out;
+}
+
+void Session::executeScript(const std::string &script)
+{
+    for (const std::string &stmt : splitScript(script)) {
+        execute(stmt);
+    }
+}
+
+void Session::begin() { conn_->begin(); }
+void Session::commit() { conn_->commit(); }
+void Session::rollback() { conn_->rollback(); }
+bool Session::inTransaction() const { return conn_->inTransaction(); }
+std::string Session::user() const { return conn_->user; }
+
+void Session::setFault(const std::string &fragment, int code, const std::string &message, int times)
+{
+    conn_->faults.push_back({upper(fragment), code, message, times});
+}
+
+void Session::clearFaults() { conn_->faults.clear(); }
+void Session::setClockOffset(double days) { conn_->clockOffset = days; }
+double Session::clockOffset() const { return conn_->clockOffset; }
+
+Translation translateForTest(const std::string &oracleSql)
+{
+    const auto toks = sql::tokenize(oracleSql);
+    sql::Catalog cat;
+    cat.isTextColumn = [](const std::string &) { return false; };
+    cat.routine = [](const std::string &) -> const sql::RoutineInfo * { return nullptr; };
+    const sql::Result r = sql::translate(oracleSql, toks, 0, toks.size(), cat);
+    return {r.sql, r.params};
+}
+
+namespace {
+
+QStringList resourceScripts(const QString &folder)
+{
+    QDir dir(QStringLiteral(":/korva/") + folder);
+    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (QString &f : files) {
+        f = dir.filePath(f);
+    }
+    return files;
+}
+
+}  // namespace
+
+void createDatabase(const std::string &path, const CreateOptions &options)
+{
+    if (QFile::exists(QString::fromStdString(path))) {
+        throw Error::ora(1501, "CREATE DATABASE failed: " + path + " already exists");
+    }
+    if (options.password.empty()) {
+        throw Error::ora(988, "missing or invalid password(s)");
+    }
+    auto conn = std::make_shared<Connection>(path, true);
+    conn->user = "SYS";
+    Connection::registerConnection(conn);
+    std::shared_ptr<Session> s(new Session(conn, true));
+    try {
+        // One transaction: a failing script leaves no half-made database behind.
+        conn->execInternal("PRAGMA journal_mode = DELETE");
+        conn->begin();
+        conn->execInternal("CREATE TABLE \"KORVA$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER NOT NULL, "
+                           "INCREMENT_BY INTEGER NOT NULL)");
+        QStringList scripts = resourceScripts(QStringLiteral("schema"));
+        if (options.demo) {
+            scripts += resourceScripts(QStringLiteral("demo"));
+        }
+        for (const QString &file : scripts) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                throw Error::ora(600, "internal error code, arguments: [missing script " + file.toStdString() + "]");
+            }
+            try {
+                s->executeScript(f.readAll().toStdString());
+            } catch (const Error &e) {
+                throw Error(e.code(), std::string(e.what()) + "\n(" + QFileInfo(file).fileName().toStdString() + ": "
+                                          + e.statement().substr(0, 300) + ")",
+                            e.statement());
+            }
+        }
+        const std::string role = "KORVA_USER";
+        s->execute("CREATE ROLE " + role);
+        if (!options.rolePassword.empty()) {
+            conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 0",
+                               {Value::text(hashPassword(options.rolePassword)), Value::text(role)});
+        }
+        s->execute("CREATE USER " + sql::quoteIdent(options.user) + " IDENTIFIED BY X");
+        conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1",
+                           {Value::text(hashPassword(options.password)), Value::text(upper(options.user))});
+        s->execute("GRANT " + role + " TO " + options.user);
+        conn->commit();
+    } catch (...) {
+        conn->rollback();
+        s->close();
+        QFile::remove(QString::fromStdString(path));
+        throw;
+    }
+    s->close();
+}
+
+std::shared_ptr<Session> Session::create(const std::string &path, const std::string &user, const std::string &password)
+{
+    CreateOptions o;
+    o.user = user;
+    o.password = password;
+    createDatabase(path, o);
+    return open({path, user, password});
+}
+
+}  // namespace korva::db

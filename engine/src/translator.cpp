@@ -1,0 +1,847 @@
+#include "translator.h"
+
+#include "oranum.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <unordered_set>
+
+namespace korva::db::sql {
+
+namespace {
+
+bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+
+std::string upperAscii(std::string s)
+{
+    for (char &c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+// Words that never start a term and never take parentheses as a function would.
+const std::unordered_set<std::string> &keywords()
+{
+    static const std::unordered_set<std::string> k = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS", "LIKE", "ESCAPE", "BETWEEN",
+        "EXISTS", "AS", "ON", "JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "GROUP",
+        "BY", "ORDER", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT", "EXCEPT", "DISTINCT", "UNIQUE",
+        "WHEN", "THEN", "ELSE", "END", "INSERT", "INTO", "VALUES", "UPDATE", "SET", "DELETE", "ASC",
+        "DESC", "NULLS", "FIRST", "LAST", "WITH", "FOR", "USING", "ANY", "SOME", "PRIOR", "OVER",
+        "PARTITION", "NOWAIT", "OF", "LIMIT", "OFFSET"};
+    return k;
+}
+
+// Functions whose result is a date whenever they are given one.
+bool dateFunction(const std::string &n)
+{
+    return n == "TO_DATE" || n == "ADD_MONTHS" || n == "LAST_DAY" || n == "NEXT_DAY"
+           || n == "ORA_SYSDATE";
+}
+
+bool textFunction(const std::string &n)
+{
+    return n == "TO_CHAR" || n == "SUBSTR" || n == "UPPER" || n == "LOWER" || n == "LPAD"
+           || n == "RPAD" || n == "TRIM" || n == "LTRIM" || n == "RTRIM" || n == "REPLACE"
+           || n == "INITCAP" || n == "CHR" || n == "CONCAT";
+}
+
+enum class TermKind { None, StrLit, NumLit, Bind, Column, Date, Text, Null, Star, Other };
+
+struct Elem {
+    enum K { Term, Op, Word, Comma } k;
+    std::string sql;
+    TermKind tk = TermKind::None;
+    std::string column;  // Column: last name part, upper-case; single-part only if simple
+    bool simpleName = false;  // a lone identifier (can be an alias)
+    size_t srcBegin = 0, srcEnd = 0;
+};
+
+class Translator {
+public:
+    Translator(const std::string &src, const std::vector<Token> &toks, const Catalog &cat,
+               Result &out)
+        : src_(src), toks_(toks), cat_(cat), out_(out)
+    {
+    }
+
+    std::string level(size_t b, size_t e, bool top)
+    {
+        std::vector<Elem> elems = build(b, e);
+        mergeUnary(elems);
+        collapseRuns(elems);
+        comparisons(elems);
+        structure(elems, top);
+        std::string s;
+        for (const auto &el : elems) {
+            if (!s.empty()) {
+                s += ' ';
+            }
+            s += el.sql;
+        }
+        return s;
+    }
+
+private:
+    const std::string &src_;
+    const std::vector<Token> &toks_;
+    const Catalog &cat_;
+    Result &out_;
+
+    [[noreturn]] void fail(int code, const std::string &text) const { throw Error::ora(code, text, src_); }
+
+    size_t matchParen(size_t i, size_t e) const
+    {
+        int depth = 0;
+        for (size_t k = i; k < e; ++k) {
+            if (toks_[k].kind == Tk::Op && toks_[k].text == "(") {
+                ++depth;
+            } else if (toks_[k].kind == Tk::Op && toks_[k].text == ")") {
+                if (--depth == 0) {
+                    return k;
+                }
+            }
+        }
+        fail(907, "missing right parenthesis");
+    }
+
+    size_t matchEnd(size_t i, size_t e) const
+    {
+        int depth = 0;
+        int paren = 0;
+        for (size_t k = i; k < e; ++k) {
+            const Token &t = toks_[k];
+            if (t.kind == Tk::Op && t.text == "(") {
+                ++paren;
+            } else if (t.kind == Tk::Op && t.text == ")") {
+                --paren;
+            } else if (t.kind == Tk::Ident && paren == 0 && t.text == "CASE") {
+                ++depth;
+            } else if (t.kind == Tk::Ident && paren == 0 && t.text == "END") {
+                if (--depth == 0) {
+                    return k;
+                }
+            }
+        }
+        fail(905, "missing keyword");
+    }
+
+    std::string bindIndex(const std::string &name)
+    {
+        auto it = std::find(out_.params.begin(), out_.params.end(), name);
+        if (it == out_.params.end()) {
+            out_.params.push_back(name);
+            return "?" + std::to_string(out_.params.size());
+        }
+        return "?" + std::to_string(it - out_.params.begin() + 1);
+    }
+
+    Elem term(std::string sql, TermKind tk, size_t tb, size_t te)
+    {
+        Elem el{Elem::Term, std::move(sql), tk, {}, false, toks_[tb].pos,
+                toks_[te].pos + toks_[te].len};
+        return el;
+    }
+
+    std::string flatRoutine(const std::string &full, size_t at)
+    {
+        const RoutineInfo *r = cat_.routine ? cat_.routine(full) : nullptr;
+        if (!r || !r->isFunction) {
+            std::string quoted;
+            size_t start = 0;
+            while (start <= full.size()) {
+                size_t dot = full.find('.', start);
+                if (dot == std::string::npos) {
+                    dot = full.size();
+                }
+                if (!quoted.empty()) {
+                    quoted += '.';
+                }
+                quoted += '"' + full.substr(start, dot - start) + '"';
+                start = dot + 1;
+            }
+            fail(904, quoted + ": invalid identifier");
+        }
+        return r->sqlName;
+    }
+
+    std::vector<Elem> build(size_t b, size_t e)
+    {
+        std::vector<Elem> elems;
+        size_t i = b;
+        while (i < e) {
+            const Token &t = toks_[i];
+            switch (t.kind) {
+            case Tk::String:
+                elems.push_back(term(t.text.empty() ? "NULL" : quoteLiteral(t.text),
+                                     t.text.empty() ? TermKind::Null : TermKind::StrLit, i, i));
+                ++i;
+                continue;
+            case Tk::Number:
+                elems.push_back(term(t.text, TermKind::NumLit, i, i));
+                ++i;
+                continue;
+            case Tk::Bind:
+                elems.push_back(term(bindIndex(t.text), TermKind::Bind, i, i));
+                ++i;
+                continue;
+            case Tk::Op:
+                if (t.text == "(") {
+                    const size_t j = matchParen(i, e);
+                    elems.push_back(term("(" + level(i + 1, j, false) + ")", TermKind::Other, i, j));
+                    i = j + 1;
+                } else if (t.text == ")") {
+                    fail(933, "SQL command not properly ended");
+                } else if (t.text == ",") {
+                    elems.push_back({Elem::Comma, ",", TermKind::None, {}, false, t.pos, t.pos + 1});
+                    ++i;
+                } else if (t.text == ";") {
+                    fail(911, "invalid character");
+                } else {
+                    std::string op = t.text;
+                    if (op == "!=" || op == "^=") {
+                        op = "<>";
+                    }
+                    elems.push_back({Elem::Op, op, TermKind::None, {}, false, t.pos, t.pos + t.len});
+                    ++i;
+                }
+                continue;
+            case Tk::Ident:
+            case Tk::QIdent:
+                i = identifier(elems, i, e);
+                continue;
+            }
+        }
+        return elems;
+    }
+
+    size_t identifier(std::vector<Elem> &elems, size_t i, size_t e)
+    {
+        const Token &t = toks_[i];
+        const bool next = i + 1 < e;
+        const bool callNext = next && toks_[i + 1].kind == Tk::Op && toks_[i + 1].text == "(";
+        if (t.kind == Tk::Ident) {
+            const std::string &w = t.text;
+            if (w == "NULL") {
+                elems.push_back(term("NULL", TermKind::Null, i, i));
+                return i + 1;
+            }
+            if (w == "SYSDATE" || w == "CURRENT_DATE" || w == "SYSTIMESTAMP") {
+                elems.push_back(term("ORA_SYSDATE()", TermKind::Date, i, i));
+                return i + 1;
+            }
+            if (w == "USER" && !callNext) {
+                elems.push_back(term("ORA_USER()", TermKind::Text, i, i));
+                return i + 1;
+            }
+            if (w == "CASE") {
+                const size_t j = matchEnd(i, e);
+                elems.push_back(term("CASE " + level(i + 1, j, false) + " END", TermKind::Other, i, j));
+                return j + 1;
+            }
+            if (w == "DATE" && next && toks_[i + 1].kind == Tk::String) {
+                const double d = oranum::dateFromText(toks_[i + 1].text, "YYYY-MM-DD", 0);
+                elems.push_back(term(quoteLiteral(canonicalDateText(d)), TermKind::Date, i, i + 1));
+                return i + 2;
+            }
+            if (w == "MINUS") {
+                elems.push_back({Elem::Word, "EXCEPT", TermKind::None, {}, false, t.pos, t.pos + t.len});
+                return i + 1;
+            }
+            if (keywords().count(w) && !(callNext && (w == "LEFT" || w == "RIGHT"))) {
+                elems.push_back({Elem::Word, w, TermKind::None, {}, false, t.pos, t.pos + t.len});
+                return i + 1;
+            }
+        }
+        // Dotted chain.
+        std::vector<const Token *> parts{&t};
+        size_t k = i + 1;
+        while (k + 1 < e && toks_[k].kind == Tk::Op && toks_[k].text == "."
+               && (toks_[k + 1].kind == Tk::Ident || toks_[k + 1].kind == Tk::QIdent
+                   || (toks_[k + 1].kind == Tk::Op && toks_[k + 1].text == "*"))) {
+            parts.push_back(&toks_[k + 1]);
+            k += 2;
+        }
+        const size_t last = k - 1;
+        // After INTO the parentheses list the target's columns, not a call's arguments.
+        const bool afterInto = !elems.empty() && elems.back().k == Elem::Word && elems.back().sql == "INTO";
+        const bool call = !afterInto && k < e && toks_[k].kind == Tk::Op && toks_[k].text == "(";
+        auto upperPart = [](const Token *p) { return p->kind == Tk::QIdent ? upperAscii(p->text) : p->text; };
+        std::string full;
+        for (const Token *p : parts) {
+            if (!full.empty()) {
+                full += '.';
+            }
+            full += upperPart(p);
+        }
+        const bool schema = parts.size() >= 2 && isSchemaName(upperPart(parts[0]));
+        const std::string lastName = upperPart(parts.back());
+
+        if (parts.size() >= 2 && (lastName == "NEXTVAL" || lastName == "CURRVAL")) {
+            std::string seq = full.substr(0, full.size() - lastName.size() - 1);
+            elems.push_back(term(std::string(lastName == "NEXTVAL" ? "ORA_NEXTVAL(" : "ORA_CURRVAL(")
+                                     + quoteLiteral(seq) + ")",
+                                 TermKind::Other, i, last));
+            return k;
+        }
+        if (call) {
+            const size_t j = matchParen(k, e);
+            std::string name;
+            if (parts.size() == 1) {
+                name = upperPart(parts[0]);
+                if (name == "CAST") {
+                    elems.push_back(term(castCall(k + 1, j), TermKind::Other, i, j));
+                    return j + 1;
+                }
+                if (name == "EXTRACT") {
+                    elems.push_back(term(extractCall(k + 1, j), TermKind::NumLit == TermKind::NumLit ? TermKind::Other : TermKind::Other, i, j));
+                    return j + 1;
+                }
+            } else if (schema || (cat_.routine && cat_.routine(full))) {
+                name = flatRoutine(full, i);
+            } else {
+                fail(904, '"' + full + "\": invalid identifier");
+            }
+            TermKind tk = dateFunction(name) ? TermKind::Date : textFunction(name) ? TermKind::Text : TermKind::Other;
+            const std::string args = k + 1 < j ? level(k + 1, j, false) : "";
+            elems.push_back(term(name + "(" + args + ")", tk, i, j));
+            return j + 1;
+        }
+        if (schema || (parts.size() >= 2 && cat_.routine && cat_.routine(full))) {
+            if (cat_.routine) {
+                if (const RoutineInfo *r = cat_.routine(full); r && r->isFunction) {
+                    elems.push_back(term(r->sqlName + "()", TermKind::Other, i, last));
+                    return k;
+                }
+            }
+            if (parts.size() == 2) {
+                elems.push_back(term(quoteIdent(full), TermKind::Other, i, last));
+                return k;
+            }
+            // schema.table.column
+            const std::string table = upperPart(parts[0]) + "." + upperPart(parts[1]);
+            std::string sql = quoteIdent(table);
+            for (size_t p = 2; p < parts.size(); ++p) {
+                sql += "." + quoteIdent(parts[p]->text);
+            }
+            Elem el = term(sql, TermKind::Column, i, last);
+            el.column = lastName;
+            elems.push_back(el);
+            return k;
+        }
+        std::string sql;
+        for (const Token *p : parts) {
+            if (!sql.empty()) {
+                sql += '.';
+            }
+            // Quoted always: host names hold '#' and '$', and some are keywords to SQLite.
+            sql += p->text == "*" && p->kind == Tk::Op ? std::string("*") : quoteIdent(p->text);
+        }
+        Elem el = term(sql, parts.back()->text == "*" ? TermKind::Star : TermKind::Column, i, last);
+        el.column = lastName;
+        el.simpleName = parts.size() == 1;
+        elems.push_back(el);
+        return k;
+    }
+
+    std::string castCall(size_t b, size_t e)
+    {
+        // CAST(expr AS type): the type is passed on without translation.
+        size_t as = e;
+        int depth = 0;
+        for (size_t k = b; k < e; ++k) {
+            if (toks_[k].is("(")) {
+                ++depth;
+            } else if (toks_[k].is(")")) {
+                --depth;
+            } else if (depth == 0 && toks_[k].kind == Tk::Ident && toks_[k].text == "AS") {
+                as = k;
+            }
+        }
+        if (as == e || as + 1 >= e) {
+            fail(905, "missing keyword");
+        }
+        const std::string type = toks_[as + 1].text;
+        std::string target = type == "DATE" ? "TEXT" : (type.find("CHAR") != std::string::npos ? "TEXT" : "NUMERIC");
+        return "CAST(" + level(b, as, false) + " AS " + target + ")";
+    }
+
+    std::string extractCall(size_t b, size_t e)
+    {
+        if (e - b < 3 || toks_[b].kind != Tk::Ident || !toks_[b + 1].is("FROM")) {
+            fail(907, "missing right parenthesis");
+        }
+        return "ORA_EXTRACT(" + quoteLiteral(toks_[b].text) + ", " + level(b + 2, e, false) + ")";
+    }
+
+    static bool isTerm(const Elem &e) { return e.k == Elem::Term; }
+
+    void mergeUnary(std::vector<Elem> &v)
+    {
+        for (size_t i = 0; i + 1 < v.size(); ++i) {
+            if (v[i].k == Elem::Op && (v[i].sql == "-" || v[i].sql == "+") && isTerm(v[i + 1])
+                && (i == 0 || !isTerm(v[i - 1]))) {
+                Elem merged = v[i + 1];
+                merged.sql = v[i].sql == "-" ? "(-" + merged.sql + ")" : merged.sql;
+                if (merged.tk != TermKind::NumLit) {
+                    merged.tk = TermKind::Other;
+                } else if (v[i].sql == "-") {
+                    merged.sql = "-" + v[i + 1].sql;
+                }
+                merged.srcBegin = v[i].srcBegin;
+                v[i] = merged;
+                v.erase(v.begin() + static_cast<long>(i) + 1);
+            }
+        }
+    }
+
+    static bool binaryOp(const Elem &e)
+    {
+        return e.k == Elem::Op && (e.sql == "||" || e.sql == "+" || e.sql == "-" || e.sql == "*" || e.sql == "/");
+    }
+
+    struct Node {
+        std::string sql;
+        TermKind tk;
+    };
+
+    static Node combine(const Node &l, const std::string &op, const Node &r)
+    {
+        if (op == "*") {
+            return {"(" + l.sql + " * " + r.sql + ")", TermKind::Other};
+        }
+        if (op == "/") {
+            return {"ORA_DIV(" + l.sql + ", " + r.sql + ")", TermKind::Other};
+        }
+        if (op == "||") {
+            if (l.tk == TermKind::Text && l.sql.rfind("ORA_CONCAT(", 0) == 0) {
+                return {l.sql.substr(0, l.sql.size() - 1) + ", " + r.sql + ")", TermKind::Text};
+            }
+            return {"ORA_CONCAT(" + l.sql + ", " + r.sql + ")", TermKind::Text};
+        }
+        const bool ld = l.tk == TermKind::Date;
+        const bool rd = r.tk == TermKind::Date;
+        TermKind tk = TermKind::Other;
+        if ((ld && !rd) || (op == "+" && rd && !ld)) {
+            tk = TermKind::Date;
+        }
+        return {std::string(op == "+" ? "ORA_ADD(" : "ORA_SUB(") + l.sql + ", " + r.sql + ")", tk};
+    }
+
+    void collapseRuns(std::vector<Elem> &v)
+    {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!isTerm(v[i])) {
+                continue;
+            }
+            size_t j = i;
+            while (j + 2 < v.size() && binaryOp(v[j + 1]) && isTerm(v[j + 2])) {
+                j += 2;
+            }
+            if (j == i) {
+                continue;
+            }
+            // Oracle precedence: * and / bind tighter than + - ||, all left-associative.
+            std::vector<Node> operands;
+            std::vector<std::string> ops;
+            Node cur{v[i].sql, v[i].tk};
+            for (size_t k = i + 1; k < j; k += 2) {
+                const std::string &op = v[k].sql;
+                Node rhs{v[k + 1].sql, v[k + 1].tk};
+                if (op == "*" || op == "/") {
+                    cur = combine(cur, op, rhs);
+                } else {
+                    operands.push_back(cur);
+                    ops.push_back(op);
+                    cur = rhs;
+                }
+            }
+            operands.push_back(cur);
+            Node acc = operands[0];
+            for (size_t k = 0; k < ops.size(); ++k) {
+                acc = combine(acc, ops[k], operands[k + 1]);
+            }
+            Elem merged = v[i];
+            merged.sql = acc.sql;
+            merged.tk = acc.tk == TermKind::Text || acc.tk == TermKind::Date ? acc.tk : TermKind::Other;
+            merged.simpleName = false;
+            merged.srcEnd = v[j].srcEnd;
+            v[i] = merged;
+            v.erase(v.begin() + static_cast<long>(i) + 1, v.begin() + static_cast<long>(j) + 1);
+        }
+    }
+
+    void comparisons(std::vector<Elem> &v)
+    {
+        static const std::set<std::string> cmp = {"=", "<>", "<", ">", "<=", ">="};
+        for (size_t i = 1; i + 1 < v.size(); ++i) {
+            if (v[i].k != Elem::Op || !cmp.count(v[i].sql) || !isTerm(v[i - 1]) || !isTerm(v[i + 1])) {
+                continue;
+            }
+            Elem &l = v[i - 1];
+            Elem &r = v[i + 1];
+            auto numeric = [](const Elem &x) { return x.tk == TermKind::NumLit; };
+            auto textual = [&](const Elem &x) {
+                return x.tk == TermKind::StrLit
+                       || (x.tk == TermKind::Column && cat_.isTextColumn && cat_.isTextColumn(x.column));
+            };
+            // Oracle converts the text side to a number when a text meets a number.
+            if (numeric(r) && textual(l)) {
+                l.sql = "ORA_TO_NUMBER(" + l.sql + ")";
+            } else if (numeric(l) && textual(r)) {
+                r.sql = "ORA_TO_NUMBER(" + r.sql + ")";
+            }
+        }
+    }
+
+    std::string heading(const Elem &first, const Elem &last) const
+    {
+        std::string h;
+        bool inQuote = false;
+        for (size_t p = first.srcBegin; p < last.srcEnd && p < src_.size(); ++p) {
+            const char c = src_[p];
+            if (c == '\'') {
+                inQuote = !inQuote;
+            }
+            if (!inQuote && std::isspace(static_cast<unsigned char>(c))) {
+                continue;
+            }
+            if (c == '"') {
+                if (inQuote) {
+                    h += "\"\"";
+                }
+                continue;
+            }
+            h += inQuote ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return h;
+    }
+
+    void selectList(std::vector<Elem> &v, size_t start, bool top)
+    {
+        size_t b = start;
+        while (b < v.size() && v[b].k == Elem::Word && (v[b].sql == "DISTINCT" || v[b].sql == "ALL" || v[b].sql == "UNIQUE")) {
+            if (v[b].sql == "UNIQUE") {
+                v[b].sql = "DISTINCT";
+            }
+            ++b;
+        }
+        size_t end = b;
+        while (end < v.size() && !(v[end].k == Elem::Word && (v[end].sql == "FROM" || v[end].sql == "INTO"))) {
+            ++end;
+        }
+        std::vector<ValueType> hints;
+        bool star = false;
+        size_t itemStart = b;
+        for (size_t k = b; k <= end; ++k) {
+            if (k < end && v[k].k != Elem::Comma) {
+                continue;
+            }
+            const size_t n = k - itemStart;
+            if (n > 0) {
+                Elem &first = v[itemStart];
+                Elem &lastEl = v[k - 1];
+                const bool aliased = n >= 2 && isTerm(lastEl) && lastEl.tk == TermKind::Column
+                                     && lastEl.simpleName
+                                     && (isTerm(v[k - 2]) || (v[k - 2].k == Elem::Word && v[k - 2].sql == "AS"));
+                const bool plain = n == 1 && isTerm(first)
+                                   && (first.tk == TermKind::Column || first.tk == TermKind::Star);
+                if (n == 1 && first.k == Elem::Op && first.sql == "*") {
+                    star = true;
+                } else if (n == 1 && first.tk == TermKind::Star) {
+                    star = true;
+                } else if (!aliased && !plain) {
+                    lastEl.sql += " AS \"" + heading(first, lastEl) + "\"";
+                }
+                const Elem &valueEl = aliased ? v[k - 2 - (v[k - 2].k == Elem::Word ? 1 : 0)] : first;
+                const TermKind tk = (aliased && n > 3) || (!aliased && n > 1) ? TermKind::Other : valueEl.tk;
+                hints.push_back(tk == TermKind::Date ? ValueType::Date
+                                : (tk == TermKind::Text || tk == TermKind::StrLit) ? ValueType::Text
+                                                                                   : ValueType::Null);
+            }
+            itemStart = k + 1;
+        }
+        if (top && out_.columnHints.empty() && !star) {
+            out_.columnHints = hints;
+        }
+    }
+
+    void orderBy(std::vector<Elem> &v, size_t start)
+    {
+        size_t end = start;
+        while (end < v.size() && !(v[end].k == Elem::Word && (v[end].sql == "FOR" || v[end].sql == "LIMIT"))) {
+            ++end;
+        }
+        size_t itemStart = start;
+        std::vector<std::pair<size_t, std::string>> inserts;
+        for (size_t k = start; k <= end; ++k) {
+            if (k < end && v[k].k != Elem::Comma) {
+                continue;
+            }
+            bool hasNulls = false;
+            for (size_t m = itemStart; m < k; ++m) {
+                hasNulls = hasNulls || (v[m].k == Elem::Word && v[m].sql == "NULLS");
+            }
+            if (k > itemStart && !hasNulls) {
+                const bool desc = v[k - 1].k == Elem::Word && v[k - 1].sql == "DESC";
+                v[k - 1].sql += desc ? " NULLS FIRST" : " NULLS LAST";
+            }
+            itemStart = k + 1;
+        }
+    }
+
+    void structure(std::vector<Elem> &v, bool top)
+    {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i].k != Elem::Word) {
+                continue;
+            }
+            const std::string &w = v[i].sql;
+            if (w == "SELECT") {
+                selectList(v, i + 1, top);
+            } else if (w == "ORDER" && i + 1 < v.size() && v[i + 1].k == Elem::Word && v[i + 1].sql == "BY") {
+                orderBy(v, i + 2);
+            } else if (w == "FOR" && i + 1 < v.size() && v[i + 1].k == Elem::Word && v[i + 1].sql == "UPDATE") {
+                v.erase(v.begin() + static_cast<long>(i), v.end());
+                break;
+            }
+        }
+        if (!top || v.empty() || v[0].k != Elem::Word) {
+            return;
+        }
+        // DELETE table WHERE ... -> DELETE FROM table WHERE ...; table aliases take AS.
+        if (v[0].sql == "DELETE") {
+            if (v.size() < 2 || !(v[1].k == Elem::Word && v[1].sql == "FROM")) {
+                v.insert(v.begin() + 1, Elem{Elem::Word, "FROM", TermKind::None, {}, false, 0, 0});
+            }
+            aliasAs(v, 3, "WHERE");
+        } else if (v[0].sql == "UPDATE") {
+            aliasAs(v, 2, "SET");
+        }
+    }
+
+    void aliasAs(std::vector<Elem> &v, size_t at, const char *before)
+    {
+        if (at < v.size() && isTerm(v[at]) && v[at].simpleName && at == 3 - (v[0].sql == "UPDATE" ? 1 : 0)
+            && (at + 1 == v.size() || (v[at + 1].k == Elem::Word && v[at + 1].sql == before))) {
+            v[at].sql = "AS " + v[at].sql;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<Token> tokenize(const std::string &s)
+{
+    std::vector<Token> out;
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') {
+                ++i;
+            }
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            const size_t end = s.find("*/", i + 2);
+            if (end == std::string::npos) {
+                throw Error::ora(1756, "quoted string not properly terminated", s);
+            }
+            i = end + 2;
+            continue;
+        }
+        const size_t start = i;
+        if (c == '\'') {
+            std::string v;
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    throw Error::ora(1756, "quoted string not properly terminated", s);
+                }
+                if (s[i] == '\'') {
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        v += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                v += s[i++];
+            }
+            out.push_back({Tk::String, v, start, i - start});
+            continue;
+        }
+        if (c == '"') {
+            const size_t end = s.find('"', i + 1);
+            if (end == std::string::npos || end == i + 1) {
+                throw Error::ora(1740, "missing double quote in identifier", s);
+            }
+            out.push_back({Tk::QIdent, s.substr(i + 1, end - i - 1), start, end + 1 - start});
+            i = end + 1;
+            continue;
+        }
+        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1]))
+                                && (out.empty() || out.back().kind == Tk::Op))) {
+            while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+                ++i;
+            }
+            if (i < n && s[i] == '.' && !(i + 1 < n && s[i + 1] == '.')) {
+                ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+                    ++i;
+                }
+            }
+            if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+                size_t k = i + 1;
+                if (k < n && (s[k] == '+' || s[k] == '-')) {
+                    ++k;
+                }
+                if (k < n && std::isdigit(static_cast<unsigned char>(s[k]))) {
+                    i = k;
+                    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+                        ++i;
+                    }
+                }
+            }
+            out.push_back({Tk::Number, s.substr(start, i - start), start, i - start});
+            continue;
+        }
+        if (identStart(c)) {
+            while (i < n && identChar(static_cast<unsigned char>(s[i]))) {
+                ++i;
+            }
+            out.push_back({Tk::Ident, upperAscii(s.substr(start, i - start)), start, i - start});
+            continue;
+        }
+        if (c == ':' && i + 1 < n && (identChar(static_cast<unsigned char>(s[i + 1])))) {
+            ++i;
+            while (i < n && identChar(static_cast<unsigned char>(s[i]))) {
+                ++i;
+            }
+            out.push_back({Tk::Bind, upperAscii(s.substr(start + 1, i - start - 1)), start, i - start});
+            continue;
+        }
+        static const char *const two[] = {"||", "<>", "!=", "^=", "<=", ">=", "=>", ":=", ".."};
+        bool matched = false;
+        for (const char *op : two) {
+            if (s.compare(i, 2, op) == 0) {
+                out.push_back({Tk::Op, op, start, 2});
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (matched) {
+            continue;
+        }
+        if (std::string("(),.;+-*/=<>%@").find(static_cast<char>(c)) != std::string::npos) {
+            out.push_back({Tk::Op, std::string(1, static_cast<char>(c)), start, 1});
+            ++i;
+            continue;
+        }
+        throw Error::ora(911, "invalid character", s);
+    }
+    return out;
+}
+
+bool isSchemaName(const std::string &n)
+{
+    static const std::unordered_set<std::string> schemas = {
+        "KORVA", "KORVA_MAT", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_GER",
+        "KORVA_PCP", "KORVA_RH", "KORVA_MAN", "SYS"};
+    return schemas.count(n) > 0;
+}
+
+std::string quoteIdent(const std::string &name)
+{
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') {
+            r += '"';
+        }
+    }
+    return r + "\"";
+}
+
+std::string quoteLiteral(const std::string &value)
+{
+    std::string r = "'";
+    for (char c : value) {
+        r += c;
+        if (c == '\'') {
+            r += '\'';
+        }
+    }
+    return r + "'";
+}
+
+Kind classify(const std::vector<Token> &toks)
+{
+    if (toks.empty()) {
+        return Kind::Empty;
+    }
+    const Token &t = toks[0];
+    if (t.kind == Tk::Op && t.text == "(") {
+        return Kind::Query;
+    }
+    if (t.kind != Tk::Ident) {
+        return Kind::Empty;
+    }
+    const std::string &w = t.text;
+    if (w == "SELECT" || w == "WITH") {
+        return Kind::Query;
+    }
+    if (w == "INSERT" || w == "UPDATE" || w == "DELETE") {
+        return Kind::Dml;
+    }
+    if (w == "BEGIN" || w == "DECLARE") {
+        return Kind::Block;
+    }
+    if (w == "CREATE" || w == "DROP" || w == "GRANT" || w == "REVOKE" || w == "TRUNCATE") {
+        return Kind::Ddl;
+    }
+    if (w == "COMMIT" || w == "ROLLBACK") {
+        return Kind::Transaction;
+    }
+    if (w == "SET" && toks.size() > 1 && toks[1].kind == Tk::Ident && toks[1].text == "ROLE") {
+        return Kind::SetRole;
+    }
+    if (w == "ALTER") {
+        return toks.size() > 1 && toks[1].kind == Tk::Ident && toks[1].text == "SESSION" ? Kind::Session : Kind::Ddl;
+    }
+    return Kind::Empty;
+}
+
+Result translate(const std::string &source, const std::vector<Token> &toks, size_t b, size_t e,
+                 const Catalog &catalog)
+{
+    Result r;
+    Translator t(source, toks, catalog, r);
+    r.sql = t.level(b, e, true);
+    r.kind = classify(toks);
+    return r;
+}
+
+std::string translateExpression(const std::string &source, const std::vector<Token> &toks, size_t b,
+                                size_t e, const Catalog &catalog, std::vector<std::string> &params)
+{
+    Result r;
+    r.params = params;
+    Translator t(source, toks, catalog, r);
+    std::string sql = t.level(b, e, false);
+    params = r.params;
+    return sql;
+}
+
+}  // namespace korva::db::sql

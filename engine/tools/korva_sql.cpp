@@ -1,0 +1,185 @@
+// korva-sql: a shell over the embedded host database in the host's SQL dialect.
+//
+//   korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U --password P]
+//   korva-sql --db PATH --init-demo | --init
+//
+// Statements come from -c or standard input (separated by ';', blocks end with "END;"). Queries
+// print a header line and tab-separated rows (NULL as empty). On error the database message goes
+// to standard error and the exit status is 1.
+#include <korva/db.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U --password P]\n"
+                 "       korva-sql --db PATH --init-demo | --init\n"
+                 "Bind values: 12 | 12.5 | 'text' | date:YYYY-MM-DD HH:MM:SS | null | other text.\n"
+                 "User and password default to the settings user_name and password (see README).\n");
+}
+
+korva::db::Value parseBind(const std::string &v)
+{
+    using korva::db::Value;
+    if (v == "null" || v == "NULL") {
+        return {};
+    }
+    if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') {
+        return Value::text(v.substr(1, v.size() - 2));
+    }
+    if (v.rfind("date:", 0) == 0) {
+        if (auto d = korva::db::parseCanonicalDate(v.substr(5))) {
+            return Value::date(*d);
+        }
+        throw korva::db::Error::ora(1861, "literal does not match format string");
+    }
+    char *end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    if (!v.empty() && end && *end == '\0') {
+        return Value::real(d);
+    }
+    return Value::text(v);
+}
+
+// A secret that is not configured yet is generated once and kept in the settings file.
+std::string ensureSecret(const std::string &key, int length)
+{
+    std::string value = korva::db::setting(key);
+    if (!value.empty()) {
+        return value;
+    }
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < length; ++i) {
+        value += alphabet[QRandomGenerator::system()->bounded(36)];
+    }
+    korva::db::storeSetting(key, value);
+    return value;
+}
+
+void printResult(korva::db::Statement &st)
+{
+    const auto &cols = st.columns();
+    std::string line;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        line += (i ? "\t" : "") + cols[i].name;
+    }
+    std::cout << line << '\n';
+    while (st.fetch()) {
+        line.clear();
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (i) {
+                line += '\t';
+            }
+            line += st.value(static_cast<int>(i)).toText();
+        }
+        std::cout << line << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::string db;
+    std::string command;
+    std::string user;
+    std::string password;
+    bool hasCommand = false;
+    bool initDemo = false;
+    bool initEmpty = false;
+    std::vector<std::pair<std::string, std::string>> binds;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--db") {
+            db = next();
+        } else if (a == "-c") {
+            command = next();
+            hasCommand = true;
+        } else if (a == "--bind") {
+            const std::string b = next();
+            const size_t eq = b.find('=');
+            if (eq == std::string::npos) {
+                usage();
+                return 2;
+            }
+            binds.push_back({b.substr(0, eq), b.substr(eq + 1)});
+        } else if (a == "--user") {
+            user = next();
+        } else if (a == "--password") {
+            password = next();
+        } else if (a == "--init-demo") {
+            initDemo = true;
+        } else if (a == "--init") {
+            initEmpty = true;
+        } else if (a == "-h" || a == "--help") {
+            usage();
+            return 0;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (db.empty()) {
+        usage();
+        return 2;
+    }
+    try {
+        if (user.empty()) {
+            user = korva::db::setting("user_name", "KORVA");
+        }
+        if (initDemo || initEmpty) {
+            korva::db::CreateOptions o;
+            o.demo = initDemo;
+            o.user = user;
+            o.password = password.empty() ? ensureSecret("password", 16) : password;
+            o.rolePassword = ensureSecret("role_password", 29);
+            korva::db::createDatabase(db, o);
+            if (!hasCommand) {
+                return 0;
+            }
+        }
+        if (password.empty()) {
+            password = korva::db::setting("password");
+        }
+        auto session = korva::db::Session::open({db, user, password});
+        std::vector<std::string> statements;
+        if (hasCommand) {
+            statements = korva::db::splitScript(command);
+        } else {
+            const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+            statements = korva::db::splitScript(input);
+        }
+        for (const std::string &text : statements) {
+            auto st = session->prepare(text);
+            for (const auto &[name, value] : binds) {
+                st->bind(name, parseBind(value));
+            }
+            st->execute();
+            if (st->isQuery()) {
+                printResult(*st);
+            }
+        }
+        return 0;
+    } catch (const korva::db::Error &e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+}

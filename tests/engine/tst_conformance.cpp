@@ -1,0 +1,195 @@
+// Oracle behaviour that the host's statements rely on, one documented construct per row: the
+// statement and the result Oracle gives for it.
+#include "testdb.h"
+
+#include <QtTest>
+
+using korva::db::Error;
+using korva::db::Value;
+using korva::db::ValueType;
+
+class ConformanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statementGivesOraclesResult_data();
+    void statementGivesOraclesResult();
+    void statementFailsWithOraclesError_data();
+    void statementFailsWithOraclesError();
+    void columnsAreHeadedAsOracleHeadsThem();
+    void datesComeBackTypedAsDates();
+    void ordersPutNullsWhereOracleDoes();
+    void textIntoDateColumnFollowsTheSessionFormat();
+
+private:
+    TestDb db_;
+};
+
+void ConformanceTest::statementGivesOraclesResult_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");  // text form; "<null>" for NULL
+
+    QTest::newRow("concatenation treats NULL as empty") << "SELECT 'a' || NULL || 'b' FROM DUAL" << "ab";
+    QTest::newRow("concatenation of nulls is null") << "SELECT NULL || NULL FROM DUAL" << "<null>";
+    QTest::newRow("empty string is null") << "SELECT NVL('', 'vazio') FROM DUAL" << "vazio";
+    QTest::newRow("empty string IS NULL") << "SELECT CASE WHEN '' IS NULL THEN 1 ELSE 0 END FROM DUAL" << "1";
+    QTest::newRow("length of empty is null") << "SELECT LENGTH('') FROM DUAL" << "<null>";
+    QTest::newRow("division is not integer") << "SELECT 10/4 FROM DUAL" << "2.5";
+    QTest::newRow("whole division result") << "SELECT 21/7 FROM DUAL" << "3";
+    QTest::newRow("multiplication before concatenation") << "SELECT 'x' || 2 * 3 FROM DUAL" << "x6";
+    QTest::newRow("addition left to right with concatenation") << "SELECT 1 + 2 || 3 FROM DUAL" << "33";
+    QTest::newRow("number text drops leading zero") << "SELECT TO_CHAR(0.5) FROM DUAL" << ".5";
+    QTest::newRow("TO_CHAR 09 keeps a sign blank") << "SELECT TO_CHAR(5,'09') FROM DUAL" << " 05";
+    QTest::newRow("TO_CHAR 09 negative") << "SELECT TO_CHAR(-5,'09') FROM DUAL" << "-05";
+    QTest::newRow("TO_CHAR FM drops blanks") << "SELECT TO_CHAR(5,'FM09') FROM DUAL" << "05";
+    QTest::newRow("TO_CHAR groups and decimals") << "SELECT TO_CHAR(1234.5,'9,999.99') FROM DUAL" << " 1,234.50";
+    QTest::newRow("TO_CHAR overflow gives hashes") << "SELECT TO_CHAR(123,'99') FROM DUAL" << "###";
+    QTest::newRow("TO_CHAR date") << "SELECT TO_CHAR(TO_DATE('15/12/2026 14:30:05','DD/MM/YYYY HH24:MI:SS'),'YYYY-MM-DD HH24:MI:SS') FROM DUAL" << "2026-12-15 14:30:05";
+    QTest::newRow("TO_CHAR month name") << "SELECT TO_CHAR(TO_DATE('15/03/2026','DD/MM/YYYY'),'DD-MON-YYYY') FROM DUAL" << "15-MAR-2026";
+    QTest::newRow("TRUNC date to the day") << "SELECT TO_CHAR(TRUNC(TO_DATE('15/12/2026 14:30','DD/MM/YYYY HH24:MI')),'DD/MM/YYYY HH24:MI:SS') FROM DUAL" << "15/12/2026 00:00:00";
+    QTest::newRow("TRUNC date to the month") << "SELECT TO_CHAR(TRUNC(TO_DATE('15/12/2026','DD/MM/YYYY'),'MM'),'DD/MM/YYYY') FROM DUAL" << "01/12/2026";
+    QTest::newRow("date plus days") << "SELECT TO_CHAR(TO_DATE('31/01/2026','DD/MM/YYYY') + 1,'DD/MM/YYYY') FROM DUAL" << "01/02/2026";
+    QTest::newRow("date plus day fraction") << "SELECT TO_CHAR(TO_DATE('31/01/2026','DD/MM/YYYY') + 0.3125,'HH24:MI') FROM DUAL" << "07:30";
+    QTest::newRow("date minus date in days") << "SELECT TO_DATE('03/01/2026','DD/MM/YYYY') - TO_DATE('01/01/2026','DD/MM/YYYY') FROM DUAL" << "2";
+    QTest::newRow("ADD_MONTHS keeps month end") << "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2026','DD/MM/YYYY'),1),'DD/MM/YYYY') FROM DUAL" << "28/02/2026";
+    QTest::newRow("LAST_DAY of leap February") << "SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2024','DD/MM/YYYY')),'DD') FROM DUAL" << "29";
+    QTest::newRow("DECODE matches NULL with NULL") << "SELECT DECODE(NULL, NULL, 'igual', 'diferente') FROM DUAL" << "igual";
+    QTest::newRow("DECODE pairs and default") << "SELECT DECODE(3, 1, 'um', 2, 'dois', 'outro') FROM DUAL" << "outro";
+    QTest::newRow("NVL2") << "SELECT NVL2(NULL, 'a', 'b') FROM DUAL" << "b";
+    QTest::newRow("SUBSTR position 0 is 1") << "SELECT SUBSTR('ABCDEF', 0, 2) FROM DUAL" << "AB";
+    QTest::newRow("SUBSTR from the end") << "SELECT SUBSTR('ABCDEF', -3) FROM DUAL" << "DEF";
+    QTest::newRow("SUBSTR past the end is null") << "SELECT SUBSTR('ABC', 5) FROM DUAL" << "<null>";
+    QTest::newRow("SUBSTR counts characters") << "SELECT SUBSTR('ação', 2, 2) FROM DUAL" << "çã";
+    QTest::newRow("UPPER of accented letters") << "SELECT UPPER('ação') FROM DUAL" << "AÇÃO";
+    QTest::newRow("LOWER of accented letters") << "SELECT LOWER('ÁGUA') FROM DUAL" << "água";
+    QTest::newRow("LIKE is case-sensitive") << "SELECT CASE WHEN 'abc' LIKE 'A%' THEN 1 ELSE 0 END FROM DUAL" << "0";
+    QTest::newRow("LIKE with escape") << "SELECT CASE WHEN '50%' LIKE '50\\%' ESCAPE '\\' THEN 1 ELSE 0 END FROM DUAL" << "1";
+    QTest::newRow("text meets number as number") << "SELECT CASE WHEN '10' > 9 THEN 1 ELSE 0 END FROM DUAL" << "1";
+    QTest::newRow("text meets number, not text order") << "SELECT CASE WHEN '1' > 9 THEN 1 ELSE 0 END FROM DUAL" << "0";
+    QTest::newRow("NULL never equals NULL") << "SELECT COUNT(*) FROM DUAL WHERE NULL = NULL" << "0";
+    QTest::newRow("TRUNC number") << "SELECT TRUNC(15.79, 1) FROM DUAL" << "15.7";
+    QTest::newRow("ROUND half away from zero") << "SELECT ROUND(-2.5) FROM DUAL" << "-3";
+    QTest::newRow("ROUND decimals") << "SELECT ROUND(1.005, 2) FROM DUAL" << "1.01";
+    QTest::newRow("MOD keeps the dividend's sign") << "SELECT MOD(-7, 3) FROM DUAL" << "-1";
+    QTest::newRow("INSTR occurrence") << "SELECT INSTR('CORPORATE FLOOR','OR', 3, 2) FROM DUAL" << "14";
+    QTest::newRow("LPAD") << "SELECT LPAD('7', 3, '0') FROM DUAL" << "007";
+    QTest::newRow("REPLACE without replacement removes") << "SELECT REPLACE('a,b,c', ',') FROM DUAL" << "abc";
+    QTest::newRow("TRIM") << "SELECT TRIM('  x  ') FROM DUAL" << "x";
+    QTest::newRow("GREATEST") << "SELECT GREATEST(1, 3, 2) FROM DUAL" << "3";
+    QTest::newRow("GREATEST with NULL") << "SELECT GREATEST(1, NULL) FROM DUAL" << "<null>";
+    QTest::newRow("USER without parentheses") << "select user \"USER\" from dual" << TestDb::kUser;
+    QTest::newRow("MINUS") << "SELECT COUNT(*) FROM (SELECT 1 X FROM DUAL MINUS SELECT 1 X FROM DUAL)" << "0";
+    QTest::newRow("comments and hints") << "SELECT /*+ FIRST_ROWS */ 1 -- trailing\nFROM DUAL" << "1";
+    QTest::newRow("DATE literal") << "SELECT TO_CHAR(DATE '2026-02-28', 'DD/MM/YYYY') FROM DUAL" << "28/02/2026";
+    QTest::newRow("host routine without parentheses") << "SELECT NVL(korva.pkg_korva.get_NO_INSERT, 0) FROM DUAL" << "0";
+    QTest::newRow("converts a day fraction to hours") << "SELECT KORVA.CONVERTE_NUMERO_EM_HORAS(0.3125) FROM DUAL" << "07:30";
+}
+
+void ConformanceTest::statementGivesOraclesResult()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    try {
+        const Value v = db_.scalar(statement.toStdString());
+        QCOMPARE(v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText()), expected);
+    } catch (const Error &e) {
+        QFAIL(e.what());
+    }
+}
+
+void ConformanceTest::statementFailsWithOraclesError_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("text that is no number") << "SELECT 1 FROM DUAL WHERE 'abc' = 1" << 1722;
+    QTest::newRow("TO_NUMBER of decimal comma") << "SELECT TO_NUMBER('12,5') FROM DUAL" << 1722;
+    QTest::newRow("division by zero") << "SELECT 1/0 FROM DUAL" << 1476;
+    QTest::newRow("unknown table") << "SELECT * FROM KORVA.NAO_EXISTE" << 942;
+    QTest::newRow("unknown column") << "SELECT NAO_EXISTE FROM DUAL" << 904;
+    QTest::newRow("unknown routine") << "SELECT KORVA.NAO_EXISTE(1) FROM DUAL" << 904;
+    QTest::newRow("missing sequence") << "SELECT KORVA_MAT.SQ_NAO_EXISTE.NEXTVAL FROM DUAL" << 2289;
+    QTest::newRow("syntax error") << "SELECT FROM WHERE" << 933;
+    QTest::newRow("second statement") << "SELECT 1 FROM DUAL; DELETE FROM DUAL" << 911;
+    QTest::newRow("invalid month") << "SELECT TO_DATE('15/13/2026','DD/MM/YYYY') FROM DUAL" << 1843;
+    QTest::newRow("unterminated string") << "SELECT 'abc FROM DUAL" << 1756;
+    QTest::newRow("not all variables bound") << "SELECT :X FROM DUAL" << 1008;
+}
+
+void ConformanceTest::statementFailsWithOraclesError()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    try {
+        db_.scalar(statement.toStdString());
+        QFAIL("statement ran");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), code);
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'))), e.what());
+    }
+    QCOMPARE(db_.scalar("SELECT COUNT(*) FROM DUAL").toInteger(), 1);
+}
+
+void ConformanceTest::columnsAreHeadedAsOracleHeadsThem()
+{
+    auto st = db_.session().prepare("select dummy, 1 + 1, nvl(null, 2), dummy apelido, SYSDATE \"Data\", d.dummy from dual d");
+    st->execute();
+    QStringList names;
+    for (const auto &c : st->columns()) {
+        names << QString::fromStdString(c.name);
+    }
+    QCOMPARE(names, (QStringList{"DUMMY", "1+1", "NVL(NULL,2)", "APELIDO", "Data", "DUMMY"}));
+}
+
+void ConformanceTest::datesComeBackTypedAsDates()
+{
+    auto st = db_.session().prepare("SELECT SYSDATE \"Data\", TO_DATE('01/02/2026','DD/MM/YYYY') D, 5 N, 'x' T FROM DUAL");
+    st->execute();
+    QCOMPARE(st->columns()[0].type, ValueType::Date);
+    QCOMPARE(st->columns()[1].type, ValueType::Date);
+    QVERIFY(st->fetch());
+    QCOMPARE(st->value(0).type(), ValueType::Date);
+    QVERIFY(std::abs(st->value(0).toDayNumber() - korva::db::localNowDayNumber()) < 1.0 / 1440);
+    QCOMPARE(st->value(1).toDayNumber(), korva::db::dayNumberFromCivil({2026, 2, 1, 0, 0, 0}));
+    QCOMPARE(st->value(2).toDouble(), 5.0);
+    QCOMPARE(st->value(3).type(), ValueType::Text);
+}
+
+void ConformanceTest::ordersPutNullsWhereOracleDoes()
+{
+    db_.exec("CREATE TABLE KORVA.T_ORDEM (N NUMBER)");
+    db_.exec("INSERT INTO KORVA.T_ORDEM (N) VALUES (2)");
+    db_.exec("INSERT INTO KORVA.T_ORDEM (N) VALUES (NULL)");
+    db_.exec("INSERT INTO KORVA.T_ORDEM (N) VALUES (1)");
+    auto order = [&](const std::string &sql) {
+        QStringList out;
+        auto st = db_.session().prepare(sql);
+        st->execute();
+        while (st->fetch()) {
+            out << (st->value(0).isNull() ? QStringLiteral("null") : QString::fromStdString(st->value(0).toText()));
+        }
+        return out;
+    };
+    QCOMPARE(order("SELECT N FROM KORVA.T_ORDEM ORDER BY N"), (QStringList{"1", "2", "null"}));
+    QCOMPARE(order("SELECT N FROM KORVA.T_ORDEM ORDER BY N DESC"), (QStringList{"null", "2", "1"}));
+}
+
+void ConformanceTest::textIntoDateColumnFollowsTheSessionFormat()
+{
+    db_.exec("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    db_.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, DATA) VALUES (:C, :D)",
+             {{"C", Value::integer(7)}, {"D", Value::text("25/12/2026")}});
+    QCOMPARE(QString::fromStdString(db_.scalar("SELECT TO_CHAR(DATA, 'YYYY-MM-DD') FROM KORVA.CLAUSULA_IN WHERE CHAVE = 7").toText()),
+             QStringLiteral("2026-12-25"));
+    try {
+        db_.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, DATA) VALUES (8, '2026/99/99')");
+        QFAIL("a text that is no date was stored");
+    } catch (const Error &e) {
+        QVERIFY2(e.code() >= 1800 && e.code() < 1900, e.what());
+    }
+    QCOMPARE(db_.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 8").toInteger(), 0);
+}
+
+QTEST_GUILESS_MAIN(ConformanceTest)
+#include "tst_conformance.moc"

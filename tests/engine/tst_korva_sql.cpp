@@ -1,0 +1,76 @@
+// korva-sql as administrators and scripts use it: output format, binds, errors, demo database.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class KorvaSqlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printsHeaderAndTabSeparatedRows();
+    void readsStatementsFromStandardInput();
+    void reportsTheDatabaseErrorAndFails();
+
+private:
+    QTemporaryDir dir_;
+    QString db_;
+    struct Run {
+        int status;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &args, const QByteArray &input = {});
+};
+
+KorvaSqlTest::Run KorvaSqlTest::run(const QStringList &args, const QByteArray &input)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORVA_CONFIG", dir_.filePath("korva.ini"));
+    p.setProcessEnvironment(env);
+    p.start(KORVA_SQL_BIN, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void KorvaSqlTest::initTestCase()
+{
+    db_ = dir_.filePath("demo.db");
+    const Run r = run({"--db", db_, "--init-demo"});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    // The generated secrets are kept in the settings file, readable by its owner only.
+    QFile ini(dir_.filePath("korva.ini"));
+    QVERIFY(ini.exists());
+    QCOMPARE(ini.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+void KorvaSqlTest::printsHeaderAndTabSeparatedRows()
+{
+    const Run r = run({"--db", db_, "-c", "SELECT :A A, NULL B, 'x' C FROM DUAL", "--bind", "A=12"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("A\tB\tC\n12\t\tx\n"));
+}
+
+void KorvaSqlTest::readsStatementsFromStandardInput()
+{
+    const Run r = run({"--db", db_},
+                      "CREATE SEQUENCE KORVA.SQ_CLI;\nBEGIN\n  KORVA.PKG_KORVA.SET_EMPRESA(3);\nEND;\nSELECT KORVA.SQ_CLI.NEXTVAL N FROM DUAL;\n");
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("N\n1\n"));
+}
+
+void KorvaSqlTest::reportsTheDatabaseErrorAndFails()
+{
+    const Run r = run({"--db", db_, "-c", "SELECT * FROM KORVA.NAO_EXISTE"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.trimmed(), QStringLiteral("ORA-00942: table or view does not exist"));
+    const Run wrong = run({"--db", db_, "--password", "wrong", "-c", "SELECT 1 FROM DUAL"});
+    QCOMPARE(wrong.status, 1);
+    QVERIFY(wrong.err.startsWith("ORA-01017"));
+}
+
+QTEST_GUILESS_MAIN(KorvaSqlTest)
+#include "tst_korva_sql.moc"
