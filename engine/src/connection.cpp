@@ -124,22 +124,12 @@ Connection::Connection(const std::string &path, bool create)
     installSqlFunctions(*this);
     registerHostRoutines(*this);
     catalog_.isTextColumn = [this](const std::string &name) {
-        if (catalogDirty_) {
-            textColumns_.clear();
-            for (const auto &row : queryInternal(
-                     "SELECT m.name FROM sqlite_schema m WHERE m.type = 'table'")) {
-                const std::string table = row[0].toText();
-                for (const auto &col : queryInternal("SELECT name, type FROM pragma_table_info(?1)",
-                                                     {Value::text(table)})) {
-                    const std::string type = upper(col[1].toText());
-                    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos) {
-                        textColumns_.insert(upper(col[0].toText()));
-                    }
-                }
-            }
-            catalogDirty_ = false;
-        }
+        refreshCatalog();
         return textColumns_.count(name) > 0;
+    };
+    catalog_.isNumberColumn = [this](const std::string &name) {
+        refreshCatalog();
+        return numberColumns_.count(name) > 0;
     };
     catalog_.routine = [this](const std::string &full) -> const sql::RoutineInfo * {
         const Routine *r = routine(full);
@@ -149,6 +139,37 @@ Connection::Connection(const std::string &path, bool create)
 }
 
 Connection::~Connection() { close(); }
+
+void Connection::refreshCatalog()
+{
+    if (!catalogDirty_) {
+        return;
+    }
+    textColumns_.clear();
+    numberColumns_.clear();
+    std::unordered_set<std::string> otherColumns;
+    for (const auto &row : queryInternal("SELECT m.name FROM sqlite_schema m WHERE m.type = 'table'")) {
+        for (const auto &col : queryInternal("SELECT name, type FROM pragma_table_info(?1)", {row[0]})) {
+            const std::string name = upper(col[0].toText());
+            const std::string type = upper(col[1].toText());
+            if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos) {
+                textColumns_.insert(name);
+            } else if (type.rfind("NUMBER", 0) == 0) {
+                numberColumns_.insert(name);
+            } else {
+                otherColumns.insert(name);
+            }
+        }
+    }
+    // A name counts as a number column only where it is a number in every table.
+    for (const auto &n : textColumns_) {
+        numberColumns_.erase(n);
+    }
+    for (const auto &n : otherColumns) {
+        numberColumns_.erase(n);
+    }
+    catalogDirty_ = false;
+}
 
 void Connection::close()
 {
@@ -470,7 +491,12 @@ public:
         }
     }
 
-    ~StatementImpl() override { finalize(); }
+    ~StatementImpl() override
+    {
+        if (st_) {
+            sqlite3_finalize(st_);
+        }
+    }
 
     const std::string &text() const override { return text_; }
     const std::vector<std::string> &paramNames() const override { return params_; }
@@ -489,7 +515,7 @@ public:
 
     void execute() override
     {
-        finalize();
+        reset();
         conn_->requireOpen();
         conn_->checkFault(text_);
         for (const auto &p : params_) {
@@ -519,7 +545,7 @@ public:
 
     bool fetch() override
     {
-        if (!st_) {
+        if (!active_) {
             return false;
         }
         if (pending_) {
@@ -530,26 +556,25 @@ public:
         if (rc == SQLITE_ROW) {
             return true;
         }
+        active_ = false;
         if (rc != SQLITE_DONE) {
-            const int code = rc;
-            std::string msg = sqlite3_errmsg(conn_->db());
-            finalize();
-            conn_->raise(code, text_);
+            reset();
+            conn_->raise(rc, text_);
         }
-        finalize();
+        reset();
         return false;
     }
 
     Value value(int column) const override
     {
-        if (!st_ || column < 0 || column >= static_cast<int>(columns_.size())) {
+        if (!active_ || column < 0 || column >= static_cast<int>(columns_.size())) {
             return {};
         }
         return convert(column);
     }
 
     std::int64_t rowsAffected() const override { return affected_; }
-    void close() override { finalize(); }
+    void close() override { reset(); }
 
 private:
     std::shared_ptr<Connection> conn_;
@@ -559,51 +584,55 @@ private:
     std::shared_ptr<const sql::Result> tr_;
     std::vector<std::string> params_;
     std::map<std::string, Value> binds_;
-    sqlite3_stmt *st_ = nullptr;
-    bool pending_ = false;
+    sqlite3_stmt *st_ = nullptr;  // prepared once, reset between executions
+    bool active_ = false;         // a cursor stands on a row
+    bool pending_ = false;        // the first row was read by execute()
     std::vector<ColumnInfo> columns_;
     std::int64_t affected_ = 0;
 
-    void finalize()
+    void reset()
     {
         if (st_) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
+            sqlite3_reset(st_);
         }
+        active_ = false;
         pending_ = false;
     }
 
     void runSql()
     {
         sqlite3 *db = conn_->db();
-        const char *tail = nullptr;
-        if (std::getenv("KORVA_SQL_TRACE")) {
-            std::fprintf(stderr, "korva-db: %s\n", tr_->sql.c_str());
-        }
-        int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, &tail);
-        if (rc != SQLITE_OK) {
-            finalize();
-            conn_->raise(rc, text_);
+        if (!st_) {
+            if (std::getenv("KORVA_SQL_TRACE")) {
+                std::fprintf(stderr, "korva-db: %s\n", tr_->sql.c_str());
+            }
+            const int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                conn_->raise(rc, text_);
+            }
+        } else {
+            sqlite3_clear_bindings(st_);
         }
         for (size_t i = 0; i < tr_->params.size(); ++i) {
             conn_->bindValue(st_, static_cast<int>(i) + 1, binds_[tr_->params[i]]);
         }
-        rc = sqlite3_step(st_);
+        const int rc = sqlite3_step(st_);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            finalize();
+            reset();
             conn_->raise(rc, text_);
         }
         if (kind_ == sql::Kind::Dml) {
             affected_ = sqlite3_changes64(db);
-            finalize();
+            reset();
             return;
         }
-        pending_ = rc == SQLITE_ROW;
-        describe(rc == SQLITE_ROW);
-        if (rc == SQLITE_DONE) {
-            // Keep the description but there is nothing to fetch.
-            sqlite3_finalize(st_);
-            st_ = nullptr;
+        active_ = rc == SQLITE_ROW;
+        pending_ = active_;
+        describe(active_);
+        if (!active_) {
+            reset();
         }
     }
 

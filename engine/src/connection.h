@@ -95,6 +95,8 @@ private:
     std::unordered_map<std::string, Routine> routines_;
     std::unordered_map<std::string, std::shared_ptr<const sql::Result>> cache_;
     std::unordered_set<std::string> textColumns_;
+    std::unordered_set<std::string> numberColumns_;
+    void refreshCatalog();
     bool catalogDirty_ = true;
     sql::Catalog catalog_;
     void registerFunctions();

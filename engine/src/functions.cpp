@@ -460,6 +460,9 @@ Value fLength(Connection &, const std::vector<Value> &a)
     if (a[0].isNull()) {
         return {};
     }
+    if (a[0].type() == ValueType::Blob) {
+        return Value::integer(static_cast<std::int64_t>(a[0].blobData().size()));
+    }
     return Value::integer(static_cast<std::int64_t>(toU32(a[0].toText()).size()));
 }
 
@@ -802,6 +805,19 @@ Value fRawToHex(Connection &, const std::vector<Value> &a)
     return Value::text(out);
 }
 
+// True unless a number meets a text that is no number, which is Oracle's ORA-01722.
+Value fCheckComparable(Connection &, const std::vector<Value> &a)
+{
+    const bool leftNumber = isNumber(a[0]);
+    const bool rightNumber = isNumber(a[1]);
+    const Value &text = leftNumber ? a[1] : a[0];
+    if ((leftNumber != rightNumber) && text.type() == ValueType::Text && !isDateText(text)
+        && !oranum::parse(text.toText())) {
+        throw Error::ora(1722, "invalid number");
+    }
+    return Value::integer(1);
+}
+
 struct FnDef {
     const char *name;
     int nargs;
@@ -841,7 +857,7 @@ void installSqlFunctions(Connection &c)
         {"CHR", 1, call<fChr>},                {"ASCII", 1, call<fAscii>},
         {"CONCAT", 2, call<fConcat>},          {"ORA_EXTRACT", 2, call<fExtract>},
         {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"HEXTORAW", 1, call<fHexToRaw>},
-        {"RAWTOHEX", 1, call<fRawToHex>},
+        {"RAWTOHEX", 1, call<fRawToHex>},      {"ORA_CHK", 2, call<fCheckComparable>},
     };
     for (const FnDef &d : defs) {
         const bool volatileFn = std::strcmp(d.name, "ORA_NEXTVAL") == 0 || std::strcmp(d.name, "ORA_SYSDATE") == 0

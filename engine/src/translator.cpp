@@ -58,6 +58,7 @@ struct Elem {
     std::string column;  // Column: last name part, upper-case; single-part only if simple
     bool simpleName = false;  // a lone identifier (can be an alias)
     size_t srcBegin = 0, srcEnd = 0;
+    std::string bareTable;    // schema-qualified table: its name without the schema
 };
 
 class Translator {
@@ -318,12 +319,13 @@ private:
                 }
             }
             if (parts.size() == 2) {
-                elems.push_back(term(quoteIdent(full), TermKind::Other, i, last));
+                Elem el = term(quoteIdent(full), TermKind::Other, i, last);
+                el.bareTable = upperPart(parts[1]);
+                elems.push_back(el);
                 return k;
             }
-            // schema.table.column
-            const std::string table = upperPart(parts[0]) + "." + upperPart(parts[1]);
-            std::string sql = quoteIdent(table);
+            // schema.table.column: tables without an alias are known by their bare name.
+            std::string sql = quoteIdent(upperPart(parts[1]));
             for (size_t p = 2; p < parts.size(); ++p) {
                 sql += "." + quoteIdent(parts[p]->text);
             }
@@ -477,8 +479,16 @@ private:
     void comparisons(std::vector<Elem> &v)
     {
         static const std::set<std::string> cmp = {"=", "<>", "<", ">", "<=", ">="};
+        bool assignments = false;  // the '=' of UPDATE ... SET assigns
         for (size_t i = 1; i + 1 < v.size(); ++i) {
-            if (v[i].k != Elem::Op || !cmp.count(v[i].sql) || !isTerm(v[i - 1]) || !isTerm(v[i + 1])) {
+            if (v[i - 1].k == Elem::Word) {
+                if (v[i - 1].sql == "SET") {
+                    assignments = true;
+                } else if (v[i - 1].sql == "WHERE") {
+                    assignments = false;
+                }
+            }
+            if (assignments || v[i].k != Elem::Op || !cmp.count(v[i].sql) || !isTerm(v[i - 1]) || !isTerm(v[i + 1])) {
                 continue;
             }
             Elem &l = v[i - 1];
@@ -493,6 +503,33 @@ private:
                 l.sql = "ORA_TO_NUMBER(" + l.sql + ")";
             } else if (numeric(l) && textual(r)) {
                 r.sql = "ORA_TO_NUMBER(" + r.sql + ")";
+            } else {
+                // A column of unknown or numeric type meeting a bind or a non-numeric literal:
+                // the comparison keeps its form (and its index) and a check raises ORA-01722
+                // on the rows it reaches when a number meets a text that is no number.
+                auto column = [&](const Elem &x) {
+                    return x.tk == TermKind::Column && !(cat_.isTextColumn && cat_.isTextColumn(x.column));
+                };
+                auto loose = [](const Elem &x) {
+                    return x.tk == TermKind::Bind
+                           || (x.tk == TermKind::StrLit && !oranum::parse(x.sql.substr(1, x.sql.size() - 2)));
+                };
+                const Elem *col = column(l) && loose(r) ? &l : column(r) && loose(l) ? &r : nullptr;
+                if (col && cat_.isNumberColumn && cat_.isNumberColumn(col->column)) {
+                    // Known number column: convert the other side once, the index stays usable.
+                    Elem &other = col == &l ? r : l;
+                    other.sql = "ORA_TO_NUMBER(" + other.sql + ")";
+                } else if (col) {
+                    const Elem &other = col == &l ? r : l;
+                    Elem merged = l;
+                    merged.sql = "(" + l.sql + " " + v[i].sql + " " + r.sql + " AND ORA_CHK(" + col->sql + ", "
+                                 + other.sql + "))";
+                    merged.tk = TermKind::Other;
+                    merged.simpleName = false;
+                    merged.srcEnd = r.srcEnd;
+                    v[i - 1] = merged;
+                    v.erase(v.begin() + static_cast<long>(i), v.begin() + static_cast<long>(i) + 2);
+                }
             }
         }
     }
@@ -593,8 +630,50 @@ private:
         }
     }
 
+    // A schema-qualified table without an alias takes its bare name as alias, so that columns
+    // qualified by the table's name (EMPRESA.CODIGO_EMPRESA) resolve as they do in Oracle.
+    void aliasTable(std::vector<Elem> &v, size_t k)
+    {
+        if (k < v.size() && isTerm(v[k]) && !v[k].bareTable.empty()
+            && !(k + 1 < v.size() && isTerm(v[k + 1]) && v[k + 1].simpleName)
+            && !(k + 1 < v.size() && v[k + 1].k == Elem::Word && v[k + 1].sql == "AS")) {
+            v[k].sql += " AS " + quoteIdent(v[k].bareTable);
+        }
+    }
+
+    void tableAliases(std::vector<Elem> &v)
+    {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i].k != Elem::Word) {
+                continue;
+            }
+            if (v[i].sql == "JOIN") {
+                aliasTable(v, i + 1);
+            } else if (v[i].sql == "FROM") {
+                size_t k = i + 1;
+                while (k < v.size()) {
+                    aliasTable(v, k);
+                    size_t next = k + 1;
+                    if (next < v.size() && isTerm(v[next]) && v[next].simpleName) {
+                        ++next;
+                    }
+                    if (next < v.size() && v[next].k == Elem::Comma) {
+                        k = next + 1;
+                    } else {
+                        break;
+                    }
+                }
+            }
+        }
+        if (!v.empty() && v[0].k == Elem::Word && v[0].sql == "UPDATE" && v.size() > 2 && v[2].k == Elem::Word
+            && v[2].sql == "SET") {
+            aliasTable(v, 1);
+        }
+    }
+
     void structure(std::vector<Elem> &v, bool top)
     {
+        tableAliases(v);
         for (size_t i = 0; i < v.size(); ++i) {
             if (v[i].k != Elem::Word) {
                 continue;

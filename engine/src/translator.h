@@ -37,6 +37,7 @@ struct RoutineInfo {
 
 struct Catalog {
     std::function<bool(const std::string &upperColumn)> isTextColumn;
+    std::function<bool(const std::string &upperColumn)> isNumberColumn;  // numeric wherever it occurs
     std::function<const RoutineInfo *(const std::string &upperFullName)> routine;
 };
 

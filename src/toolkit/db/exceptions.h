@@ -1,0 +1,40 @@
+// Exceptions of the dataset layer.
+//
+// Database errors of the engine travel unchanged as korva::db::Error (the error dialog reads
+// their Oracle code); the types here are the toolkit's own.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tk {
+
+// The silent abort: ends the current user action. The dispatcher of the user interface
+// swallows it without a message; a before-post handler that throws it cancels the post and
+// leaves the record in its edit or insert state with the user's values.
+class Abort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// A misuse of a dataset, a field or a database component ("Q_Parametros: Field 'X' not
+// found", "Dataset not in edit or insert mode", "Field 'X' must have a value").
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// A value that cannot be read as the type asked for ("'abc' is not a valid floating point
+// value", "Could not convert variant of type (String) into type (Double)").
+class ConvertError : public std::runtime_error {
+public:
+    explicit ConvertError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Throws tk::Abort; reads better at call sites of handlers that refuse something.
+[[noreturn]] void abort();
+
+}  // namespace tk

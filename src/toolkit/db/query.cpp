@@ -1,0 +1,1217 @@
+#include "query.h"
+
+#include "database.h"
+#include "datasource.h"
+#include "exceptions.h"
+#include "updatesql.h"
+
+#include <algorithm>
+
+namespace tk {
+
+struct Query::Row {
+    std::vector<Variant> values;
+    std::vector<Variant> original;  // as read from the database; empty for a new record
+    UpdateStatus status = UpdateStatus::Unmodified;
+    double seq = -1;                // order of reading; -1 for a record inserted here
+};
+
+namespace {
+
+// The engine reports the kind of each column; numbers become doubles, as the connection
+// settings of the original platform delivered them.
+DataType dataTypeOfColumn(korva::db::ValueType type)
+{
+    using korva::db::ValueType;
+    switch (type) {
+    case ValueType::Integer:
+    case ValueType::Double:
+        return DataType::Float;
+    case ValueType::Text:
+        return DataType::String;
+    case ValueType::Date:
+        return DataType::DateTime;
+    case ValueType::Blob:
+        return DataType::Blob;
+    case ValueType::Null:
+        break;
+    }
+    return DataType::Unknown;
+}
+
+Variant fieldValueFromDb(const korva::db::Value &raw, DataType type)
+{
+    Variant v = Variant::fromDb(raw);
+    if (v.isNull()) {
+        return v;
+    }
+    switch (type) {
+    case DataType::Float:
+        return v.isNumeric() ? Variant(v.toDouble()) : v;
+    case DataType::String:
+        return v.type() == VarType::String ? v : Variant(v.toString());
+    default:
+        return v;
+    }
+}
+
+}  // namespace
+
+Query::Query(QObject *parent) : QObject(parent) {}
+
+Query::~Query()
+{
+    // The owner of the handlers may already be half destroyed: closing runs none of them.
+    beforeClose = nullptr;
+    afterClose = nullptr;
+    try {
+        close();
+    } catch (...) {
+        // A handler failing while the owner goes away has nobody left to tell.
+        cursor_.reset();
+    }
+    for (DataSource *source : sources_) {
+        source->dataSet_ = nullptr;
+    }
+    if (database_) {
+        database_->detach(this);
+    }
+}
+
+// ---------------------------------------------------------------- statement
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    sql_ = lines;
+    params_.rebuild(parseParamNames(sql_.join(QLatin1Char('\n'))));
+}
+
+void Query::addSql(const QString &line)
+{
+    QStringList lines = sql_;
+    lines << line;
+    setSql(lines);
+}
+
+QString Query::sqlText() const
+{
+    QString text;
+    for (const QString &line : sql_) {
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void Query::setSqlText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n'))) {
+        t.chop(1);
+    }
+    setSql(t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n')));
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    if (isActive()) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an open dataset")
+                                .arg(objectName()));
+    }
+    databaseName_ = name;
+    database_ = nullptr;
+}
+
+Database *Query::resolveDatabase()
+{
+    Database *db = Database::find(databaseName_);
+    if (!db) {
+        throw DatabaseError(QStringLiteral("%1: Unknown database: %2").arg(objectName(), databaseName_));
+    }
+    if (!db->isConnected()) {
+        db->open();
+    }
+    database_ = db;
+    return db;
+}
+
+void Query::bindParams(korva::db::Statement &statement) const
+{
+    for (const std::string &engineName : statement.paramNames()) {
+        const QString name = QString::fromStdString(engineName);
+        const Param *p = params_.findParam(name);
+        if (!p) {
+            continue;  // the engine reports the unbound name (ORA-01008)
+        }
+        if (!p->isBound()) {
+            throw DatabaseError(QStringLiteral("%1: No value for parameter '%2'").arg(objectName(), p->name()));
+        }
+        statement.bind(engineName, p->toDb());
+    }
+}
+
+// ---------------------------------------------------------------- open and close
+
+void Query::open()
+{
+    if (isActive()) {
+        return;
+    }
+    if (beforeOpen) {
+        beforeOpen(*this);
+    }
+    Database *db = resolveDatabase();
+    try {
+        std::unique_ptr<korva::db::Statement> statement =
+            db->session().prepare(sql_.join(QLatin1Char('\n')).toStdString());
+        bindParams(*statement);
+        statement->execute();
+        if (!statement->isQuery()) {
+            throw DatabaseError(QStringLiteral("%1: Error creating cursor handle").arg(objectName()));
+        }
+        buildFields(statement->columns());
+        cursor_ = std::move(statement);
+        rows_.clear();
+        deleted_.clear();
+        rowsRead_ = 0;
+        nextSeq_ = 0;
+        db->attach(this);
+        fetchRows(db->rowsetSize());
+    } catch (...) {
+        cursor_.reset();
+        rows_.clear();
+        db->detach(this);
+        throw;
+    }
+    // Columns whose kind the engine could not tell take the kind of their first value.
+    for (auto &f : fields_) {
+        if (f->dataType_ == DataType::Unknown) {
+            DataType t = DataType::String;
+            for (const auto &row : rows_) {
+                const Variant &v = row->values[std::size_t(f->index_)];
+                if (!v.isNull()) {
+                    const DataType dt = dataTypeOf(v.type());
+                    t = isNumericType(dt) ? DataType::Float : dt;
+                    break;
+                }
+            }
+            f->dataType_ = t;
+            for (auto &row : rows_) {
+                Variant &v = row->values[std::size_t(f->index_)];
+                if (t == DataType::Float && v.isNumeric()) {
+                    v = Variant(v.toDouble());
+                }
+                row->original[std::size_t(f->index_)] = v;
+            }
+        }
+    }
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    state_ = DataSetState::Browse;
+    emit stateChanged(state_);
+    emit dataSetChanged();
+    if (afterOpen) {
+        afterOpen(*this);
+    }
+    if (!rows_.empty() && afterScroll) {
+        afterScroll(*this);
+    }
+}
+
+void Query::buildFields(const std::vector<korva::db::ColumnInfo> &columns)
+{
+    std::vector<std::unique_ptr<Field>> next;
+    next.reserve(columns.size());
+    for (const korva::db::ColumnInfo &column : columns) {
+        const QString name = QString::fromStdString(column.name);
+        const DataType type = dataTypeOfColumn(column.type);
+        std::unique_ptr<Field> field;
+        for (auto &old : fields_) {
+            if (old && old->name_.compare(name, Qt::CaseInsensitive) == 0) {
+                field = std::move(old);
+                break;
+            }
+        }
+        if (field) {
+            field->name_ = name;
+            field->dataType_ = type;
+            field->size_ = column.size;
+            field->modified_ = false;
+        } else {
+            field = std::make_unique<Field>(this, name, type, column.size);
+        }
+        field->index_ = int(next.size());
+        next.push_back(std::move(field));
+    }
+    fields_ = std::move(next);
+    fieldList_.clear();
+    for (auto &f : fields_) {
+        fieldList_.push_back(f.get());
+    }
+}
+
+void Query::close()
+{
+    if (!isActive()) {
+        return;
+    }
+    if (beforeClose) {
+        beforeClose(*this);
+    }
+    cursor_.reset();
+    rows_.clear();
+    deleted_.clear();
+    buffer_.clear();
+    inserting_.reset();
+    current_ = -1;
+    bof_ = true;
+    eof_ = true;
+    modified_ = false;
+    state_ = DataSetState::Inactive;
+    if (database_) {
+        database_->detach(this);
+    }
+    emit stateChanged(state_);
+    emit dataSetChanged();
+    if (afterClose) {
+        afterClose(*this);
+    }
+}
+
+void Query::setActive(bool active)
+{
+    if (active) {
+        open();
+    } else {
+        close();
+    }
+}
+
+void Query::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    const int keep = recNo();
+    close();
+    open();
+    if (keep > 1) {
+        setRecNo(keep);
+    }
+}
+
+void Query::execSql()
+{
+    Database *db = resolveDatabase();
+    std::unique_ptr<korva::db::Statement> statement =
+        db->session().prepare(sql_.join(QLatin1Char('\n')).toStdString());
+    bindParams(*statement);
+    statement->execute();
+    rowsAffected_ = statement->rowsAffected();
+    statement->close();
+}
+
+// ---------------------------------------------------------------- fetching
+
+int Query::fetchRows(int count)
+{
+    if (!cursor_ || count <= 0) {
+        return 0;
+    }
+    const int first = int(rows_.size());
+    int got = 0;
+    const int columns = int(fields_.size());
+    while (got < count) {
+        if (!cursor_->fetch()) {
+            cursor_->close();
+            cursor_.reset();
+            break;
+        }
+        auto row = std::make_shared<Row>();
+        row->values.reserve(std::size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            row->values.push_back(fieldValueFromDb(cursor_->value(c), fields_[std::size_t(c)]->dataType_));
+        }
+        row->original = row->values;
+        row->seq = double(nextSeq_++);
+        rows_.push_back(std::move(row));
+        ++rowsRead_;
+        ++got;
+    }
+    if (got > 0 && state_ != DataSetState::Inactive) {
+        emit rowsFetched(first, first + got - 1);
+    }
+    return got;
+}
+
+bool Query::ensureRow(int index)
+{
+    if (index < 0) {
+        return false;
+    }
+    while (index >= int(rows_.size()) && cursor_) {
+        const int size = database_ ? database_->rowsetSize() : 20;
+        fetchRows(std::max(size, index + 1 - int(rows_.size())));
+    }
+    return index < int(rows_.size());
+}
+
+int Query::fetchMore(int count)
+{
+    checkActive();
+    return fetchRows(count);
+}
+
+void Query::fetchAll()
+{
+    checkActive();
+    while (cursor_) {
+        fetchRows(1000);
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+Field *Query::field(int index) const
+{
+    if (index < 0 || index >= int(fields_.size())) {
+        throw DatabaseError(QStringLiteral("%1: List index out of bounds (%2)").arg(objectName()).arg(index));
+    }
+    return fields_[std::size_t(index)].get();
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList out;
+    for (const auto &f : fields_) {
+        out << f->fieldName();
+    }
+    return out;
+}
+
+Field *Query::findField(const QString &name) const
+{
+    for (const auto &f : fields_) {
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0) {
+            return f.get();
+        }
+    }
+    return nullptr;
+}
+
+Field *Query::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f) {
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    }
+    return f;
+}
+
+Query::Row *Query::currentRowPtr() const
+{
+    if (current_ < 0 || current_ >= int(rows_.size())) {
+        return nullptr;
+    }
+    return rows_[std::size_t(current_)].get();
+}
+
+Variant Query::currentValue(int index) const
+{
+    if (isEditing()) {
+        return buffer_.at(std::size_t(index));
+    }
+    const Row *row = currentRowPtr();
+    return row ? row->values.at(std::size_t(index)) : Variant();
+}
+
+Variant Query::originalValue(int index) const
+{
+    const Row *row = currentRowPtr();
+    if (!row || row->original.empty() || state_ == DataSetState::Insert) {
+        return {};
+    }
+    return row->original.at(std::size_t(index));
+}
+
+void Query::storeValue(Field *field, const Variant &value)
+{
+    checkActive();
+    if (!isEditing()) {
+        throw DatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    }
+    if (field->readOnly_) {
+        throw DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->name_));
+    }
+    const Variant converted = coerce(value, field->dataType_);
+    if (field->onValidate) {
+        field->onValidate(*field, converted);
+    }
+    buffer_.at(std::size_t(field->index_)) = converted;
+    if (!inNewRecord_) {
+        modified_ = true;
+    }
+    if (field->isBlob()) {
+        field->modified_ = true;
+    }
+    if (field->onChange) {
+        field->onChange(*field);
+    }
+    emit recordChanged(field);
+    emit rowChanged(current_);
+}
+
+Variant Query::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(rows_.size()) || fieldIndex < 0 || fieldIndex >= int(fields_.size())) {
+        return {};
+    }
+    if (row == current_ && isEditing()) {
+        return buffer_[std::size_t(fieldIndex)];
+    }
+    return rows_[std::size_t(row)]->values[std::size_t(fieldIndex)];
+}
+
+QString Query::displayTextAt(int row, int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= int(fields_.size())) {
+        return {};
+    }
+    return fields_[std::size_t(fieldIndex)]->displayTextAt(row);
+}
+
+UpdateStatus Query::updateStatusAt(int row) const
+{
+    if (row < 0 || row >= int(rows_.size())) {
+        return UpdateStatus::Unmodified;
+    }
+    return rows_[std::size_t(row)]->status;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Query::checkActive() const
+{
+    if (!isActive()) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
+                                .arg(objectName()));
+    }
+}
+
+void Query::moveTo(int index, bool scrollEvents)
+{
+    if (scrollEvents && beforeScroll) {
+        beforeScroll(*this);
+    }
+    const bool moved = index != current_;
+    current_ = index;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    if (moved) {
+        emit scrolled();
+    }
+    if (scrollEvents && afterScroll) {
+        afterScroll(*this);
+    }
+}
+
+void Query::first()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!rows_.empty()) {
+        moveTo(0);
+    }
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void Query::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (eof_) {
+        return;
+    }
+    if (ensureRow(current_ + 1)) {
+        moveTo(current_ + 1);
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (bof_) {
+        return;
+    }
+    if (current_ > 0) {
+        moveTo(current_ - 1);
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+void Query::last()
+{
+    checkActive();
+    checkBrowseMode();
+    fetchAll();
+    if (!rows_.empty()) {
+        moveTo(int(rows_.size()) - 1);
+    }
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+int Query::moveBy(int distance)
+{
+    checkActive();
+    checkBrowseMode();
+    if (distance == 0 || rows_.empty()) {
+        return 0;
+    }
+    const int from = current_;
+    int target = from + distance;
+    if (distance > 0) {
+        if (eof_) {
+            return 0;
+        }
+        if (!ensureRow(target)) {
+            target = int(rows_.size()) - 1;
+            eof_ = true;
+        }
+        if (target != from) {
+            bof_ = false;
+        }
+    } else {
+        if (bof_) {
+            return 0;
+        }
+        if (target < 0) {
+            target = 0;
+            bof_ = true;
+        }
+        if (target != from) {
+            eof_ = false;
+        }
+    }
+    if (target != from) {
+        moveTo(target);
+    }
+    return target - from;
+}
+
+bool Query::isEmpty() const
+{
+    return rows_.empty();
+}
+
+int Query::recordCount()
+{
+    checkActive();
+    fetchAll();
+    return int(rows_.size());
+}
+
+int Query::recNo() const
+{
+    return isActive() ? current_ + 1 : 0;
+}
+
+void Query::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowseMode();
+    if (rows_.empty()) {
+        return;
+    }
+    if (!ensureRow(recNo - 1)) {
+        recNo = int(rows_.size());
+    }
+    moveTo(std::max(0, recNo - 1));
+    bof_ = current_ == 0;
+    eof_ = false;
+}
+
+bool Query::locate(const QString &keyField, const Variant &value, LocateOptions options)
+{
+    return locate(keyField, QList<Variant>{value}, options);
+}
+
+bool Query::locate(const QString &keyFields, const QList<Variant> &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    std::vector<Field *> keys;
+    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        keys.push_back(fieldByName(name.trimmed()));
+    }
+    if (keys.empty() || int(keys.size()) != values.size()) {
+        throw DatabaseError(QStringLiteral("%1: Locate needs one value per key field").arg(objectName()));
+    }
+    const bool caseInsensitive = options & int(LocateOption::CaseInsensitive);
+    const bool partial = options & int(LocateOption::PartialKey);
+    // Key values converted once to each field's kind; a value that cannot be converted
+    // matches nothing.
+    std::vector<Variant> wanted;
+    std::vector<bool> usable;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const Variant &v = values.at(qsizetype(k));
+        if (keys[k]->dataType() == DataType::String || keys[k]->dataType() == DataType::Memo) {
+            wanted.push_back(v);
+            usable.push_back(true);
+            continue;
+        }
+        try {
+            wanted.push_back(coerce(v, keys[k]->dataType()));
+            usable.push_back(true);
+        } catch (const ConvertError &) {
+            wanted.push_back(Variant());
+            usable.push_back(false);
+        }
+    }
+    for (int i = 0; ensureRow(i); ++i) {
+        const Row &row = *rows_[std::size_t(i)];
+        bool match = true;
+        for (std::size_t k = 0; k < keys.size() && match; ++k) {
+            const Variant &have = row.values[std::size_t(keys[k]->index())];
+            const Variant &want = wanted[k];
+            if (!usable[k]) {
+                match = false;
+            } else if (want.isNull() || (want.type() == VarType::String && want.toString().isEmpty())) {
+                match = have.isNull();
+            } else if (have.isNull()) {
+                match = false;
+            } else if (keys[k]->dataType() == DataType::String || keys[k]->dataType() == DataType::Memo) {
+                const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                const QString h = have.toString();
+                const QString w = want.toString();
+                match = partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = have == want;
+            }
+        }
+        if (match) {
+            moveTo(i);
+            bof_ = false;
+            eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark Query::bookmark() const
+{
+    Bookmark b;
+    if (isActive() && current_ >= 0 && current_ < int(rows_.size())) {
+        b.row_ = std::static_pointer_cast<void>(rows_[std::size_t(current_)]);
+    }
+    return b;
+}
+
+bool Query::bookmarkValid(const Bookmark &bookmark) const
+{
+    const std::shared_ptr<void> target = bookmark.row_.lock();
+    if (!target) {
+        return false;
+    }
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const std::shared_ptr<Row> &r) { return r.get() == target.get(); });
+}
+
+void Query::gotoBookmark(const Bookmark &bookmark)
+{
+    checkActive();
+    checkBrowseMode();
+    const std::shared_ptr<void> target = bookmark.row_.lock();
+    for (int i = 0; target && i < int(rows_.size()); ++i) {
+        if (rows_[std::size_t(i)].get() == target.get()) {
+            moveTo(i);
+            bof_ = false;
+            eof_ = false;
+            return;
+        }
+    }
+    throw DatabaseError(QStringLiteral("%1: Record not found").arg(objectName()));
+}
+
+// ---------------------------------------------------------------- editing
+
+void Query::setState(DataSetState state)
+{
+    if (state_ == state) {
+        return;
+    }
+    state_ = state;
+    emit stateChanged(state_);
+}
+
+void Query::updateRecord()
+{
+    for (DataSource *source : sources_) {
+        source->updateData();
+    }
+}
+
+void Query::checkBrowseMode()
+{
+    if (!isEditing()) {
+        return;
+    }
+    updateRecord();
+    if (modified_) {
+        post();
+    } else {
+        cancel();
+    }
+}
+
+void Query::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    if (beforeInsert) {
+        beforeInsert(*this);
+    }
+    const int position = current_ < 0 ? 0 : current_;
+    auto row = std::make_shared<Row>();
+    row->values.assign(fields_.size(), Variant());
+    row->status = UpdateStatus::Inserted;
+    if (beforeScroll) {
+        beforeScroll(*this);
+    }
+    rows_.insert(rows_.begin() + position, row);
+    current_ = position;
+    inserting_ = row;
+    buffer_ = row->values;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    bof_ = false;
+    eof_ = false;
+    modified_ = false;
+    setState(DataSetState::Insert);
+    emit rowInserted(position);
+    emit scrolled();
+    try {
+        inNewRecord_ = true;
+        if (onNewRecord) {
+            onNewRecord(*this);
+        }
+        inNewRecord_ = false;
+        modified_ = false;
+        if (afterInsert) {
+            afterInsert(*this);
+        }
+    } catch (...) {
+        // A record whose defaults could not be set is not inserted at all.
+        inNewRecord_ = false;
+        if (state_ == DataSetState::Insert && inserting_ == row) {
+            cancel();
+        }
+        throw;
+    }
+    if (afterScroll) {
+        afterScroll(*this);
+    }
+}
+
+void Query::append()
+{
+    checkActive();
+    checkBrowseMode();
+    fetchAll();
+    if (!rows_.empty()) {
+        current_ = int(rows_.size());  // insert() adds the record before this position: at the end
+    }
+    insert();
+}
+
+void Query::edit()
+{
+    checkActive();
+    if (isEditing()) {
+        return;
+    }
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    if (beforeEdit) {
+        beforeEdit(*this);
+    }
+    buffer_ = rows_[std::size_t(current_)]->values;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    modified_ = false;
+    setState(DataSetState::Edit);
+    if (afterEdit) {
+        afterEdit(*this);
+    }
+}
+
+void Query::checkRequired()
+{
+    for (const auto &f : fields_) {
+        if (f->required_ && buffer_[std::size_t(f->index_)].isNull()) {
+            throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+        }
+    }
+}
+
+void Query::post()
+{
+    checkActive();
+    if (!isEditing()) {
+        throw DatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    }
+    updateRecord();
+    if (beforePost) {
+        beforePost(*this);
+    }
+    checkRequired();
+    Row &row = *rows_[std::size_t(current_)];
+    const bool inserting = state_ == DataSetState::Insert;
+    if (cachedUpdates_) {
+        row.values = buffer_;
+        if (!inserting && row.status == UpdateStatus::Unmodified) {
+            row.status = UpdateStatus::Modified;
+        }
+    } else {
+        if (updateObject_) {
+            Row written = row;
+            written.values = buffer_;
+            runUpdate(written, int(inserting ? UpdateKind::Insert : UpdateKind::Modify));
+        }
+        row.values = buffer_;
+        row.original = buffer_;
+        row.status = UpdateStatus::Unmodified;
+    }
+    inserting_.reset();
+    buffer_.clear();
+    modified_ = false;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    setState(DataSetState::Browse);
+    emit rowChanged(current_);
+    emit recordChanged(nullptr);
+    if (afterPost) {
+        afterPost(*this);
+    }
+}
+
+void Query::cancel()
+{
+    if (!isEditing()) {
+        return;
+    }
+    if (beforeCancel) {
+        beforeCancel(*this);
+    }
+    const bool wasInsert = state_ == DataSetState::Insert;
+    if (wasInsert) {
+        const int removed = current_;
+        rows_.erase(rows_.begin() + removed);
+        inserting_.reset();
+        if (current_ >= int(rows_.size())) {
+            current_ = int(rows_.size()) - 1;
+        }
+        emit rowRemoved(removed);
+        if (rows_.empty()) {
+            ensureRow(0);
+            current_ = rows_.empty() ? -1 : 0;
+        }
+        eof_ = rows_.empty();
+        bof_ = current_ <= 0;
+    }
+    buffer_.clear();
+    modified_ = false;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    setState(DataSetState::Browse);
+    emit recordChanged(nullptr);
+    if (wasInsert) {
+        emit scrolled();
+    }
+    if (afterCancel) {
+        afterCancel(*this);
+    }
+    if (wasInsert && afterScroll) {
+        afterScroll(*this);
+    }
+}
+
+void Query::deleteRecord()
+{
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty()) {
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
+                                .arg(objectName()));
+    }
+    if (beforeDelete) {
+        beforeDelete(*this);
+    }
+    if (beforeScroll) {
+        beforeScroll(*this);
+    }
+    const int removed = current_;
+    std::shared_ptr<Row> row = rows_[std::size_t(removed)];
+    if (cachedUpdates_) {
+        if (row->status != UpdateStatus::Inserted) {
+            row->status = UpdateStatus::Deleted;
+            deleted_.push_back(row);
+        }
+    } else if (updateObject_) {
+        runUpdate(*row, int(UpdateKind::Delete));
+    }
+    rows_.erase(rows_.begin() + removed);
+    buffer_.clear();
+    modified_ = false;
+    if (rows_.empty()) {
+        ensureRow(0);
+    }
+    if (current_ >= int(rows_.size())) {
+        current_ = int(rows_.size()) - 1;
+    }
+    eof_ = rows_.empty() || (current_ == int(rows_.size()) - 1 && !cursor_ && removed > current_);
+    bof_ = current_ <= 0;
+    setState(DataSetState::Browse);
+    emit rowRemoved(removed);
+    emit scrolled();
+    emit recordChanged(nullptr);
+    if (afterDelete) {
+        afterDelete(*this);
+    }
+    if (afterScroll) {
+        afterScroll(*this);
+    }
+}
+
+// ---------------------------------------------------------------- cached updates
+
+void Query::setCachedUpdates(bool cached)
+{
+    if (cached == cachedUpdates_) {
+        return;
+    }
+    if (isActive() && updatesPending()) {
+        throw DatabaseError(QStringLiteral("%1: Cannot leave cached updates with changes pending")
+                                .arg(objectName()));
+    }
+    cachedUpdates_ = cached;
+}
+
+void Query::setUpdateObject(UpdateSql *updateObject)
+{
+    if (updateObject_ && updateObject_ != updateObject && updateObject_->dataSet() == this) {
+        updateObject_->setDataSet(nullptr);
+    }
+    updateObject_ = updateObject;
+    if (updateObject) {
+        updateObject->setDataSet(this);
+    }
+}
+
+void Query::runUpdate(const Row &row, int kind)
+{
+    const QStringList lines = updateObject_ ? updateObject_->sql(UpdateKind(kind)) : QStringList();
+    if (lines.join(QString()).trimmed().isEmpty()) {
+        return;
+    }
+    if (!database_) {
+        resolveDatabase();
+    }
+    std::unique_ptr<korva::db::Statement> statement =
+        database_->session().prepare(lines.join(QLatin1Char('\n')).toStdString());
+    for (const std::string &engineName : statement->paramNames()) {
+        const QString name = QString::fromStdString(engineName);
+        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            if (Field *f = findField(name.mid(4))) {
+                const Variant v = row.original.empty() ? Variant() : row.original[std::size_t(f->index_)];
+                statement->bind(engineName, v.toDb());
+                continue;
+            }
+        }
+        if (Field *f = findField(name)) {
+            statement->bind(engineName, row.values[std::size_t(f->index_)].toDb());
+        }
+    }
+    statement->execute();
+    statement->close();
+}
+
+void Query::applyUpdates()
+{
+    checkActive();
+    if (!cachedUpdates_) {
+        throw DatabaseError(QStringLiteral("%1: Not in cached update mode").arg(objectName()));
+    }
+    checkBrowseMode();
+    if (!updatesPending()) {
+        return;
+    }
+    if (!updateObject_) {
+        throw DatabaseError(QStringLiteral("%1: No update object to apply the cached updates").arg(objectName()));
+    }
+    struct Reset {
+        const Row *&slot;
+        ~Reset() { slot = nullptr; }
+    } reset{applying_};
+    for (const auto &row : deleted_) {
+        applying_ = row.get();
+        updateObject_->apply(UpdateKind::Delete);
+    }
+    for (const auto &row : rows_) {
+        if (row->status == UpdateStatus::Modified) {
+            applying_ = row.get();
+            updateObject_->apply(UpdateKind::Modify);
+        } else if (row->status == UpdateStatus::Inserted) {
+            applying_ = row.get();
+            updateObject_->apply(UpdateKind::Insert);
+        }
+    }
+}
+
+void Query::commitUpdates()
+{
+    checkActive();
+    checkBrowseMode();
+    deleted_.clear();
+    // A record inserted here takes a place in the read order between its neighbours, so that
+    // undoing later changes keeps it where it stands.
+    double previous = -1;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        Row &row = *rows_[std::size_t(i)];
+        if (row.status == UpdateStatus::Inserted) {
+            double following = double(nextSeq_);
+            for (std::size_t j = std::size_t(i) + 1; j < rows_.size(); ++j) {
+                if (rows_[j]->status != UpdateStatus::Inserted) {
+                    following = rows_[j]->seq;
+                    break;
+                }
+            }
+            row.seq = previous + (following - previous) / 2;
+        }
+        if (row.status != UpdateStatus::Unmodified) {
+            row.status = UpdateStatus::Unmodified;
+            row.original = row.values;
+            emit rowChanged(i);
+        }
+        previous = row.seq;
+    }
+}
+
+void Query::cancelUpdates()
+{
+    checkActive();
+    cancel();
+    const std::shared_ptr<Row> keep = current_ >= 0 ? rows_[std::size_t(current_)] : nullptr;
+    std::vector<std::shared_ptr<Row>> restored;
+    restored.reserve(rows_.size() + deleted_.size());
+    for (auto &row : rows_) {
+        if (row->status == UpdateStatus::Inserted) {
+            continue;
+        }
+        if (row->status == UpdateStatus::Modified) {
+            row->values = row->original;
+            row->status = UpdateStatus::Unmodified;
+        }
+        restored.push_back(row);
+    }
+    for (auto &row : deleted_) {
+        row->values = row->original;
+        row->status = UpdateStatus::Unmodified;
+        restored.push_back(row);
+    }
+    deleted_.clear();
+    // Rows committed in this dataset keep their place; read order decides for the rest.
+    std::stable_sort(restored.begin(), restored.end(),
+                     [](const std::shared_ptr<Row> &a, const std::shared_ptr<Row> &b) { return a->seq < b->seq; });
+    rows_ = std::move(restored);
+    current_ = -1;
+    for (int i = 0; keep && i < int(rows_.size()); ++i) {
+        if (rows_[std::size_t(i)] == keep) {
+            current_ = i;
+        }
+    }
+    if (current_ < 0 && !rows_.empty()) {
+        current_ = 0;
+    }
+    bof_ = current_ <= 0;
+    eof_ = rows_.empty();
+    emit dataSetChanged();
+    emit scrolled();
+}
+
+bool Query::updatesPending() const
+{
+    if (!deleted_.empty()) {
+        return true;
+    }
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const std::shared_ptr<Row> &r) { return r->status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus Query::updateStatus() const
+{
+    if (state_ == DataSetState::Insert) {
+        return UpdateStatus::Inserted;
+    }
+    const Row *row = currentRowPtr();
+    return row ? row->status : UpdateStatus::Unmodified;
+}
+
+// ---------------------------------------------------------------- controls
+
+void Query::disableControls()
+{
+    ++disableCount_;
+}
+
+void Query::enableControls()
+{
+    if (disableCount_ == 0) {
+        return;
+    }
+    if (--disableCount_ == 0) {
+        for (DataSource *source : sources_) {
+            emit source->dataChanged();
+        }
+    }
+}
+
+QList<DataSource *> Query::dataSources() const
+{
+    return sources_;
+}
+
+void Query::attachDataSource(DataSource *source)
+{
+    if (!sources_.contains(source)) {
+        sources_.append(source);
+    }
+}
+
+void Query::detachDataSource(DataSource *source)
+{
+    sources_.removeAll(source);
+}
+
+}  // namespace tk
