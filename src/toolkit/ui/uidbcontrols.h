@@ -1,0 +1,329 @@
+#pragma once
+
+#include "toolkit/ui/uieditmask.h"
+#include "toolkit/ui/uifieldlink.h"
+#include "toolkit/ui/uiguard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QGridLayout;
+class QRadioButton;
+
+namespace tk {
+
+class DataSource;
+class Field;
+
+// Data-aware controls. Each shows one field of its data source's current record, follows it
+// as the record or the value changes, and writes what the user enters back into the field
+// (a null field shows empty). While the dataset browses, the first change the user makes puts
+// it in edit when the data source edits automatically; otherwise the change is refused.
+// Every event of a control runs under tk::guard().
+
+#define TK_DATA_AWARE                                                                                     \
+public:                                                                                                   \
+    DataSource *dataSource() const { return m_link.dataSource(); }                                       \
+    void setDataSource(DataSource *source) { m_link.setDataSource(source); }                             \
+    QString dataField() const { return m_link.fieldName(); }                                             \
+    void setDataField(const QString &name) { m_link.setFieldName(name); }                                \
+    Field *field() const { return m_link.field(); }                                                       \
+    FieldLink &link() { return m_link; }                                                                  \
+                                                                                                          \
+protected:                                                                                                \
+    FieldLink m_link;
+
+// Text edit (TDBEdit). Leaving it writes the typed text, then emits exited(); a text the
+// field refuses keeps the focus in the edit and reaches the error handler.
+class DBEdit : public Guarded<QLineEdit>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBEdit(QWidget *parent = nullptr);
+    void setReadOnly(bool readOnly);
+
+signals:
+    void entered();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void showField();
+    virtual QString textForField() const { return text(); }
+    virtual void showText(const QString &value);
+};
+
+// Read-only text of a field (TDBText): the field's display text.
+class DBLabel : public Guarded<QLabel>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBLabel(QWidget *parent = nullptr);
+};
+
+// Check box (TDBCheckBox). Ticked writes valueChecked ("1"), cleared valueUnchecked ("0").
+// onClick() runs when the user clicks it and also whenever the value under it changes its
+// state (a record loaded, a column set by code), as the original's click handler did.
+class DBCheckBox : public Guarded<QCheckBox>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBCheckBox(QWidget *parent = nullptr);
+    explicit DBCheckBox(const QString &caption, QWidget *parent = nullptr);
+
+    QString valueChecked() const { return m_valueChecked; }
+    void setValueChecked(const QString &value);
+    QString valueUnchecked() const { return m_valueUnchecked; }
+    void setValueUnchecked(const QString &value);
+    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
+
+signals:
+    void onClick();
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void showField();
+    void showState(Qt::CheckState state);
+
+    QString m_valueChecked = QStringLiteral("1");
+    QString m_valueUnchecked = QStringLiteral("0");
+};
+
+// Combo box over a fixed list of texts (TDBComboBox): the field holds the chosen text.
+class DBComboBox : public Guarded<QComboBox>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBComboBox(QWidget *parent = nullptr);
+    void setItems(const QStringList &items);
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void showField();
+    void choose(int index);
+};
+
+// Combo box over the rows of another dataset (TDBLookupComboBox): shows listField of the row
+// whose keyField equals the field, and writes the key of the row the user picks.
+class DBLookupComboBox : public Guarded<QComboBox>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBLookupComboBox(QWidget *parent = nullptr);
+
+    DataSource *listSource() const { return m_listSource; }
+    void setListSource(DataSource *source);
+    QString keyField() const { return m_keyField; }
+    void setKeyField(const QString &name);
+    QString listField() const { return m_listField; }
+    void setListField(const QString &name);
+    // Key of the row shown; null when none.
+    Variant keyValue() const;
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void rebuildList();
+    void showField();
+    void choose(int index);
+
+    QPointer<DataSource> m_listSource;
+    QString m_keyField;
+    QString m_listField;
+    QList<Variant> m_keys;
+    QList<QMetaObject::Connection> m_listConnections;
+};
+
+// Radio group (TDBRadioGroup): items with one value each (the caption when no values are
+// given), laid out in `columns` columns. A value that matches no item selects none.
+class DBRadioGroup : public Guarded<QGroupBox>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBRadioGroup(QWidget *parent = nullptr);
+    explicit DBRadioGroup(const QString &caption, QWidget *parent = nullptr);
+
+    void setItems(const QStringList &captions, const QStringList &values = {});
+    QStringList items() const;
+    QStringList values() const { return m_values; }
+    void setColumns(int columns);
+    int columns() const { return m_columns; }
+    // -1 when no item is selected.
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QRadioButton *button(int index) const;
+    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
+
+signals:
+    void changed();
+
+private:
+    void showField();
+    void choose(int index);
+    void relayout();
+    QString valueOf(int index) const;
+
+    QButtonGroup *m_group;
+    QGridLayout *m_grid;
+    QList<QRadioButton *> m_buttons;
+    QStringList m_values;
+    int m_columns = 1;
+    int m_index = -1;
+    bool m_showing = false;
+};
+
+// Multi-line memo (TDBMemo); Enter stays in the memo. maxLength 0 means no limit.
+class DBMemo : public Guarded<QPlainTextEdit>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBMemo(QWidget *parent = nullptr);
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+    void setReadOnly(bool readOnly);
+
+signals:
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void showField();
+    void enforceLength();
+
+    int m_maxLength = 0;
+    bool m_showing = false;
+};
+
+// Masked edit (TDBEdit with an EditMask, TcxDBMaskEdit). The field holds the mask's value
+// (see EditMask::value): with "!90:00;1; " the colon stays in the text and an untouched
+// entry reads ":".
+class DBMaskEdit : public DBEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DBMaskEdit(QWidget *parent = nullptr);
+    explicit DBMaskEdit(const QString &mask, QWidget *parent = nullptr);
+    void setEditMask(const QString &mask);
+    const EditMask &editMask() const { return m_mask; }
+    // The value as it would be written: the mask's value of the text shown.
+    QString maskedValue() const { return m_mask.value(displayText()); }
+
+protected:
+    QString textForField() const override { return maskedValue(); }
+    void showText(const QString &value) override;
+
+private:
+    EditMask m_mask;
+};
+
+// Date edit holding only the day (TcxDBDateEdit): a null date shows empty; Delete clears it.
+class DBDateEdit : public Guarded<QDateEdit>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBDateEdit(QWidget *parent = nullptr);
+    bool isNull() const { return date() == minimumDate(); }
+    void clearDate();
+
+signals:
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    bool m_showing = false;
+};
+
+// Whole-number spin edit; a null field shows empty.
+class DBSpinEdit : public Guarded<QSpinBox>
+{
+    Q_OBJECT
+    TK_DATA_AWARE
+
+public:
+    explicit DBSpinEdit(QWidget *parent = nullptr);
+    // The allowed values; the value below `minimum` stands for null.
+    void setLimits(int minimum, int maximum);
+    bool isNull() const { return value() == minimum(); }
+
+signals:
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    bool m_showing = false;
+};
+
+// Numeric edit: accepts digits, the sign and one decimal separator; shows the field's
+// display text while it does not have the focus.
+class DBNumericEdit : public DBEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DBNumericEdit(QWidget *parent = nullptr);
+    void setDecimals(int decimals) { m_decimals = decimals; }
+    int decimals() const { return m_decimals; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int m_decimals = 2;
+};
+
+} // namespace tk

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "toolkit/ui/uidatasetmodel.h"
+#include "toolkit/ui/uiguard.h"
+
+#include <QTableView>
+
+namespace tk {
+
+// The plain data grid (TDBGrid): titles, the row indicator, a signal for title clicks,
+// read-only mode, and Enter moving to the next column (wrapping from the last to the
+// first). The selected row is the dataset's current record, both ways.
+class DBGrid : public Guarded<QTableView>
+{
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    DataSetModel *dataModel() const { return m_model; }
+    void setDataSource(DataSource *source) { m_model->setDataSource(source); }
+    DataSource *dataSource() const { return m_model->dataSource(); }
+    void setColumns(std::vector<GridColumn> columns);
+
+    bool isReadOnly() const { return m_model->isReadOnly(); }
+    void setReadOnly(bool readOnly);
+    void setIndicator(bool shown);
+    void setTitles(bool shown);
+    int selectedColumn() const;
+    void setSelectedColumn(int column);
+
+signals:
+    void titleClicked(int column, const QString &fieldName);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    DataSetModel *m_model;
+};
+
+} // namespace tk

@@ -1,0 +1,616 @@
+#include "toolkit/ui/uigridview.h"
+
+#include "toolkit/db/format.h"
+#include "toolkit/db/datasource.h"
+#include "toolkit/db/query.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace tk {
+
+// ---- GroupingModel
+
+struct GroupingModel::Node
+{
+    Node *parent = nullptr;
+    int row = 0;
+    int sourceRow = -1;
+    QString value;
+    int level = -1;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+GroupingModel::GroupingModel(DataSetModel *source, QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_source(source)
+    , m_root(std::make_unique<Node>())
+{
+    connect(source, &QAbstractItemModel::modelReset, this, &GroupingModel::rebuild);
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (first == int(m_leafOfRow.size())) {
+            append(first, last);
+        } else {
+            rebuild();
+        }
+    });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, &GroupingModel::rebuild);
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                for (int row = topLeft.row(); row <= bottomRight.row() && row < int(m_leafOfRow.size()); ++row) {
+                    emit dataChanged(indexOfSourceRow(row, topLeft.column()),
+                                     indexOfSourceRow(row, bottomRight.column()), roles);
+                }
+            });
+    connect(source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    rebuild();
+}
+
+GroupingModel::~GroupingModel() = default;
+
+void GroupingModel::setGroupColumns(const QList<int> &columns, const QStringList &captions)
+{
+    m_groupColumns = columns;
+    m_captions = captions;
+    rebuild();
+}
+
+void GroupingModel::rebuild()
+{
+    beginResetModel();
+    m_root = std::make_unique<Node>();
+    m_leafOfRow.clear();
+    endResetModel();
+    append(0, m_source->rowCount() - 1);
+}
+
+void GroupingModel::append(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        Node *parent = m_root.get();
+        for (int level = 0; level < m_groupColumns.size(); ++level) {
+            const QString value = m_source->data(m_source->index(row, m_groupColumns.at(level))).toString();
+            Node *lastChild = parent->children.empty() ? nullptr : parent->children.back().get();
+            if (lastChild && lastChild->sourceRow < 0 && lastChild->value == value) {
+                parent = lastChild;
+                continue;
+            }
+            auto group = std::make_unique<Node>();
+            group->parent = parent;
+            group->row = int(parent->children.size());
+            group->value = value;
+            group->level = level;
+            beginInsertRows(indexOf(parent), group->row, group->row);
+            parent->children.push_back(std::move(group));
+            endInsertRows();
+            parent = parent->children.back().get();
+        }
+        auto leaf = std::make_unique<Node>();
+        leaf->parent = parent;
+        leaf->row = int(parent->children.size());
+        leaf->sourceRow = row;
+        beginInsertRows(indexOf(parent), leaf->row, leaf->row);
+        m_leafOfRow.push_back(leaf.get());
+        parent->children.push_back(std::move(leaf));
+        endInsertRows();
+    }
+}
+
+QModelIndex GroupingModel::indexOf(const Node *node) const
+{
+    if (!node || node == m_root.get()) {
+        return {};
+    }
+    return createIndex(node->row, 0, const_cast<Node *>(node));
+}
+
+GroupingModel::Node *GroupingModel::nodeOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<Node *>(index.internalPointer()) : m_root.get();
+}
+
+bool GroupingModel::isGroup(const QModelIndex &index) const
+{
+    return index.isValid() && nodeOf(index)->sourceRow < 0;
+}
+
+int GroupingModel::sourceRow(const QModelIndex &index) const
+{
+    return index.isValid() ? nodeOf(index)->sourceRow : -1;
+}
+
+QModelIndex GroupingModel::indexOfSourceRow(int row, int column) const
+{
+    if (row < 0 || row >= int(m_leafOfRow.size())) {
+        return {};
+    }
+    const Node *leaf = m_leafOfRow[std::size_t(row)];
+    return createIndex(leaf->row, column, const_cast<Node *>(leaf));
+}
+
+QModelIndex GroupingModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const Node *node = nodeOf(parent);
+    if (parent.column() > 0 || row < 0 || row >= int(node->children.size()) || column < 0
+        || column >= columnCount()) {
+        return {};
+    }
+    return createIndex(row, column, node->children[std::size_t(row)].get());
+}
+
+QModelIndex GroupingModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid()) {
+        return {};
+    }
+    return indexOf(nodeOf(child)->parent);
+}
+
+int GroupingModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0) {
+        return 0;
+    }
+    return int(nodeOf(parent)->children.size());
+}
+
+int GroupingModel::columnCount(const QModelIndex &) const
+{
+    return m_source->columnCount();
+}
+
+QVariant GroupingModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    const Node *node = nodeOf(index);
+    if (node->sourceRow >= 0) {
+        return m_source->data(m_source->index(node->sourceRow, index.column()), role);
+    }
+    if (index.column() != 0) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        const QString caption = node->level < m_captions.size() ? m_captions.at(node->level) : QString();
+        return caption.isEmpty() ? node->value : caption + QStringLiteral(": ") + node->value;
+    }
+    if (role == Qt::FontRole) {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        return font;
+    }
+    return {};
+}
+
+bool GroupingModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int row = sourceRow(index);
+    return row >= 0 && m_source->setData(m_source->index(row, index.column()), value, role);
+}
+
+Qt::ItemFlags GroupingModel::flags(const QModelIndex &index) const
+{
+    const int row = sourceRow(index);
+    if (row < 0) {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+    return m_source->flags(m_source->index(row, index.column()));
+}
+
+QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return m_source->headerData(section, orientation, role);
+}
+
+bool GroupingModel::canFetchMore(const QModelIndex &) const
+{
+    // A tree view asks its root for more whenever the root's last row is on screen, which a
+    // single open group always is; the grid view reads on from its scroll bar instead.
+    return false;
+}
+
+void GroupingModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid()) {
+        m_source->fetchMore({});
+    }
+}
+
+// ---- cells
+
+namespace {
+
+// Drop-down editors for pick-list columns and the small button of button columns.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    CellDelegate(GridView *grid, DataSetModel *model)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+        , m_model(model)
+    {
+    }
+
+    std::function<void(int column, const QModelIndex &index)> onButton;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const GridColumn *column = columnOf(index);
+        if (column && column->kind == GridColumn::Kind::DropDown) {
+            auto *combo = new QComboBox(parent);
+            combo->addItems(column->pickList);
+            return combo;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const GridColumn *column = columnOf(index);
+        const bool groupRow = !(index.flags() & Qt::ItemIsSelectable);
+        if (!column || groupRow
+            || (column->kind != GridColumn::Kind::Button && column->kind != GridColumn::Kind::DropDown)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem textOption = option;
+        textOption.rect.setRight(option.rect.right() - buttonWidth(option));
+        QStyledItemDelegate::paint(painter, textOption, index);
+        QStyleOptionButton button;
+        button.rect = buttonRect(option);
+        button.text = column->kind == GridColumn::Kind::Button ? QStringLiteral("...") : QStringLiteral("▾");
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const GridColumn *column = columnOf(index);
+        if (column && column->kind == GridColumn::Kind::Button && event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (buttonRect(option).contains(mouse->position().toPoint()) && onButton) {
+                onButton(index.column(), index);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    const GridColumn *columnOf(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.column() >= int(m_model->columns().size())) {
+            return nullptr;
+        }
+        return &m_model->columns()[std::size_t(index.column())];
+    }
+    static int buttonWidth(const QStyleOptionViewItem &option) { return std::min(18, option.rect.width() / 2); }
+    static QRect buttonRect(const QStyleOptionViewItem &option)
+    {
+        return QRect(option.rect.right() - buttonWidth(option) + 1, option.rect.top(), buttonWidth(option),
+                     option.rect.height());
+    }
+
+    GridView *m_grid;
+    DataSetModel *m_model;
+};
+
+// Band captions painted over the column sections they span.
+class BandHeader : public QWidget
+{
+public:
+    BandHeader(QTreeView *view, const std::vector<GridBand> &bands, QWidget *parent)
+        : QWidget(parent)
+        , m_view(view)
+        , m_bands(bands)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QHeaderView *header = m_view->header();
+        const int offset = m_view->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+        for (const GridBand &band : m_bands) {
+            int left = -1;
+            int right = -1;
+            for (int column = band.firstColumn; column < band.firstColumn + band.columnCount; ++column) {
+                if (header->isSectionHidden(column)) {
+                    continue;
+                }
+                const int x = header->sectionViewportPosition(column);
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x + header->sectionSize(column));
+            }
+            if (left < 0) {
+                continue;
+            }
+            const QRect rect(offset + left, 0, right - left - 1, height() - 1);
+            painter.fillRect(rect, palette().button());
+            painter.setPen(palette().mid().color());
+            painter.drawRect(rect);
+            painter.setPen(palette().buttonText().color());
+            painter.drawText(rect, Qt::AlignCenter, band.caption);
+        }
+    }
+
+private:
+    QTreeView *m_view;
+    const std::vector<GridBand> &m_bands;
+};
+
+} // namespace
+
+// ---- GridView
+
+GridView::GridView(QWidget *parent)
+    : Guarded<QWidget>(parent)
+    , m_model(new DataSetModel(this))
+    , m_grouping(new GroupingModel(m_model, this))
+    , m_view(new QTreeView(this))
+    , m_footer(new QLabel(this))
+    , m_lockOverlay(new QLabel(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bandHeader = new BandHeader(m_view, m_bands, this);
+    m_bandHeader->hide();
+    layout->addWidget(m_bandHeader);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+    m_footer->hide();
+    m_footer->setFrameShape(QFrame::StyledPanel);
+
+    m_view->setModel(m_grouping);
+    m_view->setRootIsDecorated(false);
+    m_view->setUniformRowHeights(true);
+    m_view->setItemsExpandable(true);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    m_view->header()->setSectionsClickable(true);
+    m_view->header()->setStretchLastSection(false);
+
+    auto *delegate = new CellDelegate(this, m_model);
+    delegate->onButton = [this](int column, const QModelIndex &index) {
+        guard([&] {
+            const int row = m_grouping->sourceRow(index);
+            m_model->setCurrentRow(row);
+            emit buttonClicked(column, row);
+        });
+    };
+    m_view->setItemDelegate(delegate);
+
+    m_lockOverlay->setObjectName(QStringLiteral("lockedText"));
+    m_lockOverlay->setText(lockedText());
+    m_lockOverlay->setAlignment(Qt::AlignCenter);
+    m_lockOverlay->setAutoFillBackground(true);
+    m_lockOverlay->setFrameShape(QFrame::Box);
+    m_lockOverlay->hide();
+
+    connect(m_view->header(), &QHeaderView::sectionClicked, this, guarded([this](int section) {
+        emit titleClicked(section);
+    }));
+    connect(m_view, &QTreeView::doubleClicked, this, guarded([this](const QModelIndex &index) {
+        const int row = m_grouping->sourceRow(index);
+        if (row >= 0) {
+            emit cellDoubleClicked(index.column(), row);
+        }
+    }));
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this](const QModelIndex &current) {
+                const int row = m_grouping->sourceRow(current);
+                if (row >= 0) {
+                    m_model->setCurrentRow(row);
+                }
+            }));
+    connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
+        const QModelIndex index = m_grouping->indexOfSourceRow(row);
+        if (index.isValid() && m_grouping->sourceRow(m_view->currentIndex()) != row) {
+            m_view->setCurrentIndex(index);
+        }
+    });
+    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        updateFooter();
+    });
+    connect(m_grouping, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+        if (!parent.isValid() || m_view->isExpanded(parent.parent()) || !parent.parent().isValid()) {
+            // New groups open expanded, as the grid shows its groups.
+            m_view->expandRecursively(parent);
+        }
+    });
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == m_view->verticalScrollBar()->maximum()) {
+            fetchWhileVisible();
+        }
+    });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fetchWhileVisible(); });
+    connect(m_view->header(), &QHeaderView::sectionResized, m_bandHeader, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_bandHeader, qOverload<>(&QWidget::update));
+}
+
+void GridView::fetchWhileVisible()
+{
+    // One rowset more while the last row is on screen: the window fills, or the user has
+    // scrolled to the end.
+    QScrollBar *bar = m_view->verticalScrollBar();
+    if (m_fetching || !isVisible() || bar->value() < bar->maximum() || !m_model->canFetchMore({})) {
+        return;
+    }
+    m_fetching = true;
+    m_model->fetchMore({});
+    m_fetching = false;
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    Guarded<QWidget>::showEvent(event);
+    fetchWhileVisible();
+}
+
+void GridView::setDataSource(DataSource *source)
+{
+    m_model->setDataSource(source);
+}
+
+void GridView::setColumns(std::vector<GridColumn> columns)
+{
+    m_model->setColumns(std::move(columns));
+    applyColumns();
+}
+
+void GridView::setGroupColumns(const QStringList &columns)
+{
+    QList<int> indexes;
+    QStringList captions;
+    for (const QString &name : columns) {
+        const int column = m_model->columnOf(name);
+        if (column >= 0) {
+            indexes.append(column);
+            captions.append(m_model->headerData(column, Qt::Horizontal).toString());
+        }
+    }
+    m_view->setRootIsDecorated(!indexes.isEmpty());
+    m_grouping->setGroupColumns(indexes, captions);
+    applyColumns();
+    expandAll();
+}
+
+void GridView::expandAll()
+{
+    m_view->expandAll();
+}
+
+void GridView::collapseAll()
+{
+    m_view->collapseAll();
+}
+
+void GridView::setBands(const std::vector<GridBand> &bands)
+{
+    m_bands = bands;
+    m_bandHeader->setVisible(!m_bands.empty());
+    m_bandHeader->update();
+}
+
+void GridView::applyColumns()
+{
+    const auto &columns = m_model->columns();
+    const QList<int> grouped = m_grouping->groupColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        m_view->setColumnHidden(int(i), !columns[i].visible || grouped.contains(int(i)));
+        if (columns[i].width > 0) {
+            m_view->setColumnWidth(int(i), columns[i].width);
+        }
+    }
+    // Group rows span the whole width.
+    std::function<void(const QModelIndex &)> span = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_grouping->rowCount(parent); ++row) {
+            const QModelIndex child = m_grouping->index(row, 0, parent);
+            if (m_grouping->isGroup(child)) {
+                m_view->setFirstColumnSpanned(row, parent, true);
+                span(child);
+            }
+        }
+    };
+    span({});
+    m_bandHeader->update();
+}
+
+void GridView::setFooterCount(const QString &column, const QString &format)
+{
+    m_footerColumn = column;
+    m_footerFormat = format;
+    m_footer->setVisible(!column.isEmpty());
+    updateFooter();
+}
+
+QString GridView::footerText() const
+{
+    return m_footer->text();
+}
+
+void GridView::updateFooter()
+{
+    if (m_footerColumn.isEmpty()) {
+        return;
+    }
+    Query *query = m_model->dataSet();
+    const int count = query && query->isActive() ? query->recordCount() : 0;
+    // Text before the number pattern is copied as it is: "Total:,0" -> "Total:" and ",0".
+    int patternStart = 0;
+    while (patternStart < m_footerFormat.size()
+           && !QStringLiteral("0#,.").contains(m_footerFormat.at(patternStart))) {
+        ++patternStart;
+    }
+    const QString text = m_footerFormat.left(patternStart) + formatFloat(m_footerFormat.mid(patternStart), count);
+    m_footer->setText(text);
+    // The count sits under its column.
+    const int column = m_model->columnOf(m_footerColumn);
+    const int x = column >= 0 ? m_view->header()->sectionViewportPosition(column) : 0;
+    m_footer->setContentsMargins(std::max(0, x) + m_view->frameWidth(), 2, 2, 2);
+}
+
+QString GridView::lockedText() const
+{
+    return tr("Carregando dados, aguarde...");
+}
+
+void GridView::beginUpdate()
+{
+    if (m_lockCount++ == 0) {
+        m_view->setUpdatesEnabled(false);
+        m_lockOverlay->setText(lockedText());
+        m_lockOverlay->setGeometry(m_view->geometry());
+        m_lockOverlay->show();
+        m_lockOverlay->raise();
+    }
+}
+
+void GridView::endUpdate()
+{
+    if (m_lockCount > 0 && --m_lockCount == 0) {
+        m_lockOverlay->hide();
+        m_view->setUpdatesEnabled(true);
+        applyColumns();
+        updateFooter();
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent *event)
+{
+    Guarded<QWidget>::resizeEvent(event);
+    m_lockOverlay->setGeometry(m_view->geometry());
+}
+
+} // namespace tk

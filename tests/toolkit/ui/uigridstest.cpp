@@ -1,0 +1,322 @@
+#include "testdb.h"
+#include "toolkit/db/database.h"
+#include "toolkit/db/datasource.h"
+#include "toolkit/db/query.h"
+#include "toolkit/ui/uidbgrid.h"
+#include "toolkit/ui/uigridview.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tk;
+
+namespace {
+
+// A table of materials grouped by family: `rows` rows, 500 to a family, and a tick column.
+struct GridFixture
+{
+    explicit GridFixture(int rows)
+    {
+        db.exec("CREATE TABLE KORVA_MAT.TESTE_GRADE (CODIGO NUMBER, FAMILIA VARCHAR2(20), NOME VARCHAR2(40), "
+                "SELECIONA NUMBER)");
+        db.session().begin();
+        auto insert = db.session().prepare(
+            "INSERT INTO KORVA_MAT.TESTE_GRADE (CODIGO, FAMILIA, NOME, SELECIONA) VALUES (:c, :f, :n, :s)");
+        for (int i = 1; i <= rows; ++i) {
+            insert->bind("c", korva::db::Value::real(i));
+            insert->bind("f", korva::db::Value::text("Família " + std::to_string((i - 1) / 500 + 1)));
+            insert->bind("n", korva::db::Value::text("Material " + std::to_string(i)));
+            insert->bind("s", korva::db::Value::real(i % 3 == 0 ? 1 : 0));
+            insert->execute();
+        }
+        db.session().commit();
+        database.setDatabaseName("Data_Base");
+        database.adoptHandle(db.handle());
+        query.setDatabaseName("Data_Base");
+        query.setSql({"SELECT CODIGO, FAMILIA, NOME, SELECIONA FROM KORVA_MAT.TESTE_GRADE ORDER BY CODIGO"});
+        source.setDataSet(&query);
+    }
+
+    static std::vector<GridColumn> columns()
+    {
+        GridColumn tick;
+        tick.name = "view_MateriaisSELECIONA";
+        tick.fieldName = "SELECIONA";
+        tick.kind = GridColumn::Kind::CheckBox;
+        GridColumn code;
+        code.name = "CODIGO";
+        code.fieldName = "CODIGO";
+        code.title = "Código";
+        GridColumn family;
+        family.name = "FAMILIA";
+        family.fieldName = "FAMILIA";
+        family.title = "Família";
+        GridColumn name;
+        name.name = "NOME";
+        name.fieldName = "NOME";
+        name.title = "Material";
+        name.kind = GridColumn::Kind::Button;
+        return {tick, code, family, name};
+    }
+
+    TestDb db;
+    tk::Database database;
+    tk::Query query;
+    tk::DataSource source;
+};
+
+QAbstractItemView *makeGrid(const QString &kind, GridFixture &f, std::unique_ptr<QWidget> &owner)
+{
+    if (kind == "plain") {
+        auto *grid = new DBGrid;
+        grid->setDataSource(&f.source);
+        owner.reset(grid);
+        return grid;
+    }
+    auto *view = new GridView;
+    view->setDataSource(&f.source);
+    view->setColumns(GridFixture::columns());
+    if (kind == "grouped") {
+        view->setGroupColumns({"FAMILIA"});
+    }
+    if (kind == "banded") {
+        view->setBands({{"Material", 1, 3}});
+    }
+    owner.reset(view);
+    return view->view();
+}
+
+} // namespace
+
+class UiGridsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachGridKindFetchesOnDemand_data();
+    void eachGridKindFetchesOnDemand();
+    void plainGridShowsTitlesIndicatorAndMovesWithEnter();
+    void checkBoxColumnWritesTickedAndUntickedValues();
+    void groupsExpandAndCollapse();
+    void footerCountsRowsWithItsFormat();
+    void lockedGridShowsTheLoadingText();
+    void buttonCellsAndRowColours();
+};
+
+void UiGridsTest::eachGridKindFetchesOnDemand_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plain grid") << "plain";
+    QTest::newRow("table view") << "table";
+    QTest::newRow("grouped view") << "grouped";
+    QTest::newRow("banded view") << "banded";
+}
+
+void UiGridsTest::eachGridKindFetchesOnDemand()
+{
+    QFETCH(QString, kind);
+    GridFixture f(100000);
+    f.query.open();
+    QCOMPARE(f.query.rowsReadFromEngine(), 20);
+
+    std::unique_ptr<QWidget> owner;
+    QAbstractItemView *view = makeGrid(kind, f, owner);
+    owner->resize(600, 400);
+    owner->show();
+    QCoreApplication::processEvents();
+
+    // Opening reads what fills the window: a few rowsets, not the table.
+    const auto opened = f.query.rowsReadFromEngine();
+    QVERIFY2(opened <= 60, qPrintable(QString::number(opened)));
+    QVERIFY(!f.query.isAllFetched());
+
+    // Scrolling to the end reads on, one rowset at a time.
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    const auto scrolled = f.query.rowsReadFromEngine();
+    QVERIFY2(scrolled > opened && scrolled <= opened + 40, qPrintable(QString::number(scrolled)));
+}
+
+void UiGridsTest::plainGridShowsTitlesIndicatorAndMovesWithEnter()
+{
+    GridFixture f(30);
+    DBGrid grid;
+    grid.setDataSource(&f.source);
+    grid.setReadOnly(true);
+    QStringList clicked;
+    connect(&grid, &DBGrid::titleClicked, &grid, [&](int, const QString &field) { clicked << field; });
+    f.query.open();
+    grid.resize(500, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+
+    auto *model = grid.dataModel();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("CODIGO"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("NOME"));
+    QCOMPARE(model->data(model->index(1, 2)).toString(), QString("Material 2"));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString("►"));
+    QCOMPARE(model->data(model->index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QVERIFY(!(model->flags(model->index(0, 2)) & Qt::ItemIsEditable));
+
+    // Selecting a row moves the record; moving the record selects the row.
+    grid.setCurrentIndex(model->index(4, 0));
+    QCOMPARE(f.query.recNo(), 5);
+    f.query.next();
+    QCOMPARE(grid.currentIndex().row(), 5);
+    QCOMPARE(model->headerData(5, Qt::Vertical).toString(), QString("►"));
+
+    grid.setFocus();
+    grid.setSelectedColumn(2);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.selectedColumn(), 3);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.selectedColumn(), 0);
+
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(clicked, QStringList{"NOME"});
+}
+
+void UiGridsTest::checkBoxColumnWritesTickedAndUntickedValues()
+{
+    GridFixture f(10);
+    GridView view;
+    view.setDataSource(&f.source);
+    std::vector<GridColumn> columns = GridFixture::columns();
+    columns[0].checkedValue = "1";
+    columns[0].uncheckedValue = "0";
+    view.setColumns(columns);
+    f.query.open();
+    auto *model = view.dataModel();
+
+    QCOMPARE(model->data(model->index(2, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model->data(model->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+
+    QVERIFY(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(f.query.recNo(), 1);
+    QCOMPARE(f.query.state(), DataSetState::Browse); // posted at once
+    QCOMPARE(f.query.fieldByName("SELECIONA")->asFloat(), 1.0);
+    QVERIFY(model->setData(model->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(f.query.fieldByName("SELECIONA")->asFloat(), 0.0);
+    QCOMPARE(model->data(model->index(2, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    view.setReadOnly(true);
+    QVERIFY(!model->setData(model->index(3, 0), Qt::Checked, Qt::CheckStateRole));
+}
+
+void UiGridsTest::groupsExpandAndCollapse()
+{
+    GridFixture f(1200);
+    f.query.setSql({"SELECT CODIGO, FAMILIA, NOME, SELECIONA FROM KORVA_MAT.TESTE_GRADE ORDER BY CODIGO"});
+    GridView view;
+    view.setDataSource(&f.source);
+    view.setColumns(GridFixture::columns());
+    view.setGroupColumns({"FAMILIA"});
+    f.query.open();
+    f.query.fetchAll();
+    auto *groups = view.groupingModel();
+
+    QCOMPARE(groups->rowCount(), 3);
+    const QModelIndex first = groups->index(0, 0);
+    QVERIFY(groups->isGroup(first));
+    QCOMPARE(groups->data(first).toString(), QString("Família: Família 1"));
+    QCOMPARE(groups->rowCount(first), 500);
+    QCOMPARE(groups->rowCount(groups->index(2, 0)), 200);
+    QCOMPARE(groups->data(groups->index(0, 3, first)).toString(), QString("Material 1"));
+    QVERIFY(view.view()->isColumnHidden(2));
+
+    view.expandAll();
+    QVERIFY(view.view()->isExpanded(first));
+    view.collapseAll();
+    QVERIFY(!view.view()->isExpanded(first));
+    QVERIFY(!view.view()->isExpanded(groups->index(2, 0)));
+    view.expandAll();
+    QVERIFY(view.view()->isExpanded(groups->index(2, 0)));
+}
+
+void UiGridsTest::footerCountsRowsWithItsFormat()
+{
+    GridFixture f(1234);
+    GridView view;
+    view.setDataSource(&f.source);
+    view.setColumns(GridFixture::columns());
+    view.setFooterCount("CODIGO", "Total:,0");
+    f.query.open();
+    QCOMPARE(view.footerText(), QString("Total:1.234"));
+    f.query.close();
+    QCOMPARE(view.footerText(), QString("Total:0"));
+}
+
+void UiGridsTest::lockedGridShowsTheLoadingText()
+{
+    GridFixture f(5);
+    GridView view;
+    view.setDataSource(&f.source);
+    view.resize(400, 300);
+    view.show();
+    auto *overlay = view.findChild<QLabel *>("lockedText");
+    QVERIFY(overlay);
+    QVERIFY(!overlay->isVisible());
+
+    view.beginUpdate();
+    view.beginUpdate();
+    f.query.open();
+    QVERIFY(view.isLocked());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->text(), QString("Carregando dados, aguarde..."));
+    view.endUpdate();
+    QVERIFY(overlay->isVisible());
+    view.endUpdate();
+    QVERIFY(!overlay->isVisible());
+    QCOMPARE(view.dataModel()->rowCount(), 5);
+}
+
+void UiGridsTest::buttonCellsAndRowColours()
+{
+    GridFixture f(6);
+    GridView view;
+    view.setDataSource(&f.source);
+    std::vector<GridColumn> columns = GridFixture::columns();
+    columns[2].kind = GridColumn::Kind::DropDown;
+    columns[2].pickList = QStringList{"Família 1", "Família 2"};
+    view.setColumns(columns);
+    view.setAlternatingColors(Qt::white, QColor(240, 240, 240));
+    f.query.open();
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    auto *model = view.dataModel();
+    QCOMPARE(model->data(model->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
+    view.setRowColor([](int row) { return row == 3 ? QColor(Qt::red) : QColor(); });
+    QCOMPARE(model->data(model->index(3, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!model->data(model->index(2, 1), Qt::BackgroundRole).isValid());
+
+    QList<QPair<int, int>> pressed;
+    connect(&view, &GridView::buttonClicked, &view, [&](int column, int row) { pressed.append({column, row}); });
+    const QRect cell = view.view()->visualRect(view.groupingModel()->index(2, 3));
+    QTest::mouseClick(view.view()->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QCOMPARE(pressed, (QList<QPair<int, int>>{{3, 2}}));
+    QCOMPARE(f.query.recNo(), 3);
+
+    // A drop-down cell edits with a list of its choices.
+    const QModelIndex familyCell = view.groupingModel()->index(0, 2);
+    view.view()->setCurrentIndex(familyCell);
+    view.view()->edit(familyCell);
+    auto *combo = view.view()->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    view.view()->setCurrentIndex(view.groupingModel()->index(1, 1));
+    QCOMPARE(f.query.fieldByName("FAMILIA")->asString(), QString("Família 1"));
+    f.query.first();
+    QCOMPARE(f.query.fieldByName("FAMILIA")->asString(), QString("Família 2"));
+}
+
+QTEST_MAIN(UiGridsTest)
+#include "uigridstest.moc"
