@@ -293,6 +293,16 @@ Value fToChar(Connection &c, const std::vector<Value> &a)
     return a[0];
 }
 
+void toCharFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        const std::string t = std::to_string(sqlite3_value_int64(argv[0]));
+        sqlite3_result_text(ctx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    call<fToChar>(ctx, argc, argv);
+}
+
 Value fToDate(Connection &c, const std::vector<Value> &a)
 {
     if (a[0].isNull()) {
@@ -487,35 +497,99 @@ std::string caseMap(const std::string &s, bool up)
     return (up ? q.toUpper() : q.toLower()).toStdString();
 }
 
-// UPPER/LOWER run once per row in word searches, so they avoid building Values.
+// UPPER/LOWER run once per row in word searches, so they avoid building Values. Letters of
+// ASCII and of Latin-1 (two-byte sequences after 0xC3, where upper and lower case differ by
+// 0x20 in the second byte) are mapped in place; anything else goes through QString. Names are
+// mostly stored in upper case already, so a text that needs no change is handed back as is.
+int latinCaseStep(const unsigned char *t, int n, bool up, bool &other)
+{
+    int changes = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ch = t[i];
+        if (ch < 0x80) {
+            changes += up ? (ch >= 'a' && ch <= 'z') : (ch >= 'A' && ch <= 'Z');
+        } else if (ch == 0xC3 && i + 1 < n) {
+            const unsigned char next = t[++i];
+            // 0xC3 0xBF is ÿ, whose capital lies outside Latin-1.
+            if (up ? (next >= 0xA0 && next <= 0xBF && next != 0xB7) : (next >= 0x80 && next <= 0x9E && next != 0x97)) {
+                if (up && next == 0xBF) {
+                    other = true;
+                    return changes;
+                }
+                ++changes;
+            }
+        } else {
+            other = true;
+            return changes;
+        }
+    }
+    return changes;
+}
+
 void upperFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    // Asked before reading the text, which converts a number argument in place.
+    const bool isText = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+    const auto *t = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < n; ++i) {
-        if (static_cast<unsigned char>(t[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
     const bool up = sqlite3_user_data(ctx) != nullptr;
-    if (ascii) {
-        char *out = static_cast<char *>(sqlite3_malloc(n + 1));
-        for (int i = 0; i < n; ++i) {
-            out[i] = static_cast<char>(up ? std::toupper(static_cast<unsigned char>(t[i]))
-                                          : std::tolower(static_cast<unsigned char>(t[i])));
-        }
-        out[n] = 0;
-        sqlite3_result_text(ctx, out, n, sqlite3_free);
+    bool other = false;
+    const int changes = latinCaseStep(t, n, up, other);
+    if (other) {
+        const std::string r = caseMap(std::string(reinterpret_cast<const char *>(t), static_cast<size_t>(n)), up);
+        sqlite3_result_text(ctx, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
         return;
     }
-    const std::string r = caseMap(std::string(t, static_cast<size_t>(n)), up);
-    sqlite3_result_text(ctx, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+    if (changes == 0 && isText) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    auto *out = static_cast<unsigned char *>(sqlite3_malloc(n + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ch = t[i];
+        out[i] = ch;
+        if (ch < 0x80) {
+            if (up ? (ch >= 'a' && ch <= 'z') : (ch >= 'A' && ch <= 'Z')) {
+                out[i] = static_cast<unsigned char>(up ? ch - 0x20 : ch + 0x20);
+            }
+        } else if (i + 1 < n) {
+            const unsigned char next = t[++i];
+            const bool map = up ? (next >= 0xA0 && next <= 0xBE && next != 0xB7) : (next >= 0x80 && next <= 0x9E && next != 0x97);
+            out[i] = map ? static_cast<unsigned char>(up ? next - 0x20 : next + 0x20) : next;
+        }
+    }
+    out[n] = 0;
+    sqlite3_result_text(ctx, reinterpret_cast<char *>(out), n, sqlite3_free);
+}
+
+// ORA_CONCAT and TO_CHAR without a format run for every row a view such as V_MATERIAL
+// returns; texts and integers are handled without building Values.
+void concatFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    std::string s;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: break;
+        case SQLITE_TEXT:
+            s.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), static_cast<size_t>(sqlite3_value_bytes(argv[i])));
+            break;
+        case SQLITE_INTEGER: s += std::to_string(sqlite3_value_int64(argv[i])); break;
+        default: s += fromSqlite(argv[i]).toText(); break;
+        }
+    }
+    if (s.empty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 Value fInitcap(Connection &, const std::vector<Value> &a)
@@ -829,14 +903,14 @@ struct FnDef {
 void installSqlFunctions(Connection &c)
 {
     static const FnDef defs[] = {
-        {"ORA_CONCAT", -1, call<fConcat>},     {"ORA_DIV", 2, call<fDiv>},
+        {"ORA_CONCAT", -1, concatFn},     {"ORA_DIV", 2, call<fDiv>},
         {"ORA_ADD", 2, call<fAdd>},            {"ORA_SUB", 2, call<fSub>},
         {"ORA_TO_NUMBER", 1, call<fToNumber>}, {"TO_NUMBER", 1, call<fToNumber>},
         {"TO_NUMBER", 2, call<fToNumber>},     {"ORA_SYSDATE", 0, call<fSysdate>},
         {"ORA_USER", 0, call<fUser>},          {"ORA_NEXTVAL", 1, call<fNextval>},
         {"ORA_CURRVAL", 1, call<fCurrval>},    {"NVL", 2, call<fNvl>},
         {"NVL2", 3, call<fNvl2>},              {"DECODE", -1, call<fDecode>},
-        {"TO_CHAR", 1, call<fToChar>},         {"TO_CHAR", 2, call<fToChar>},
+        {"TO_CHAR", 1, toCharFn},         {"TO_CHAR", 2, call<fToChar>},
         {"TO_DATE", 1, call<fToDate>},         {"TO_DATE", 2, call<fToDate>},
         {"TRUNC", 1, call<fTrunc>},            {"TRUNC", 2, call<fTrunc>},
         {"ROUND", 1, call<fRound>},            {"ROUND", 2, call<fRound>},

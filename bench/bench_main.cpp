@@ -1,0 +1,357 @@
+// korva-bench: the engine and the dataset layer against SQLite's C API on the same file.
+//
+//   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
+//               [--user U --password P]
+//       runs every measurement, each in a process of its own, and prints the table
+//   korva-bench compare open|search|search-dataset --db PATH [--pattern TEXT] [--repeat N]
+//       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
+//       base_first_ms=... base_median_ms=... base_rows=..."
+//   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset --db PATH ...
+//       one side alone, for its peak memory; prints "first_ms=... median_ms=... rows=... peak_kb=..."
+//
+// The login comes from the options or the settings (user_name, password); children get the
+// password through the environment, never on their command line.
+#include "bench_measure.h"
+
+#include <korva/db.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
+                 "                   [--repeat-search N] [--user U --password P]\n"
+                 "       korva-bench compare open|search|search-dataset --db PATH [--pattern TEXT] [--repeat N]\n"
+                 "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset\n"
+                 "                   --db PATH [--pattern TEXT] [--repeat N] [--user U --password P]\n");
+}
+
+struct Options {
+    std::string mode;  // measure or compare; empty for the whole table
+    std::string kind;
+    std::string db;
+    std::string small;
+    std::string large;
+    std::string user;
+    std::string password;
+    std::string pattern = "%INOX%";
+    int repeat = 10;
+    int repeatOpen = 200;
+    int repeatSearch = 5;
+};
+
+int parseCount(const char *text)
+{
+    char *end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || n < 0 || n > 100000) {
+        usage();
+        std::exit(2);
+    }
+    return int(n);
+}
+
+Options parse(int argc, char **argv)
+{
+    Options o;
+    int i = 1;
+    if (argc > 1 && (std::string(argv[1]) == "measure" || std::string(argv[1]) == "compare")) {
+        if (argc < 3) {
+            usage();
+            std::exit(2);
+        }
+        o.mode = argv[1];
+        o.kind = argv[2];
+        i = 3;
+    }
+    for (; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char * {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--db") {
+            o.db = next();
+        } else if (a == "--small") {
+            o.small = next();
+        } else if (a == "--large") {
+            o.large = next();
+        } else if (a == "--pattern") {
+            o.pattern = next();
+        } else if (a == "--repeat") {
+            o.repeat = parseCount(next());
+        } else if (a == "--repeat-open") {
+            o.repeatOpen = parseCount(next());
+        } else if (a == "--repeat-search") {
+            o.repeatSearch = parseCount(next());
+        } else if (a == "--user") {
+            o.user = next();
+        } else if (a == "--password") {
+            o.password = next();
+        } else {
+            usage();
+            std::exit(a == "-h" || a == "--help" ? 0 : 2);
+        }
+    }
+    if (o.user.empty()) {
+        o.user = korva::db::setting("user_name", "KORVA");
+    }
+    if (o.password.empty()) {
+        o.password = korva::db::setting("password");
+    }
+    return o;
+}
+
+std::optional<bench::Task> taskOf(const std::string &kind)
+{
+    if (kind == "open" || kind == "open-sqlite") {
+        return bench::Task::Open;
+    }
+    if (kind == "search" || kind == "search-sqlite") {
+        return bench::Task::Search;
+    }
+    if (kind == "search-dataset") {
+        return bench::Task::SearchDataset;
+    }
+    return std::nullopt;
+}
+
+int measureOne(const Options &o)
+{
+    const bench::Login login{o.db, o.user, o.password};
+    const auto task = taskOf(o.kind);
+    if (!task) {
+        usage();
+        return 2;
+    }
+    if (o.mode == "compare") {
+        if (o.kind.find("-sqlite") != std::string::npos) {
+            usage();
+            return 2;
+        }
+        const bench::Comparison c = bench::compare(*task, login, o.pattern, o.repeat);
+        std::printf("ours_first_ms=%.4f ours_median_ms=%.4f ours_rows=%lld base_first_ms=%.4f base_median_ms=%.4f "
+                    "base_rows=%lld\n",
+                    c.ours.firstMs, c.ours.medianMs, static_cast<long long>(c.ours.rows), c.baseline.firstMs,
+                    c.baseline.medianMs, static_cast<long long>(c.baseline.rows));
+        return 0;
+    }
+    const bool baseline = o.kind.find("-sqlite") != std::string::npos;
+    const bench::Result r =
+        bench::measure(*task, baseline ? bench::Side::Baseline : bench::Side::Ours, login, o.pattern, o.repeat);
+    std::printf("first_ms=%.4f median_ms=%.4f rows=%lld peak_kb=%ld\n", r.firstMs, r.medianMs,
+                static_cast<long long>(r.rows), r.peakKb);
+    return 0;
+}
+
+using Figures = std::map<QString, double>;
+
+// Runs one measurement in a child process and reads its figures back.
+std::optional<Figures> child(const Options &o, const char *mode, const char *kind, const std::string &db, int repeat)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVA_USER_NAME"), QString::fromStdString(o.user));
+    env.insert(QStringLiteral("KORVA_PASSWORD"), QString::fromStdString(o.password));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(mode), QString::fromLatin1(kind), QStringLiteral("--db"), QString::fromStdString(db),
+                   QStringLiteral("--pattern"), QString::fromStdString(o.pattern), QStringLiteral("--repeat"),
+                   QString::number(repeat)});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "korva-bench: %s %s on %s failed\n", mode, kind, db.c_str());
+        return std::nullopt;
+    }
+    Figures values;
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    for (const QString &pair : out.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = int(pair.indexOf(QLatin1Char('=')));
+        if (eq > 0) {
+            values[pair.left(eq)] = pair.mid(eq + 1).toDouble();
+        }
+    }
+    return values;
+}
+
+std::int64_t materialCount(const Options &o, const std::string &db)
+{
+    auto session = korva::db::Session::open({db, o.user, o.password});
+    auto st = session->prepare("SELECT COUNT(*) FROM KORVA_MAT.V_MATERIAL");
+    st->execute();
+    return st->fetch() ? st->value(0).toInteger() : 0;
+}
+
+std::string thousands(std::int64_t n)
+{
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+std::string ms(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v < 10 ? "%.3f ms" : "%.1f ms", v);
+    return buf;
+}
+
+std::string kb(long v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f MiB", v / 1024.0);
+    return buf;
+}
+
+std::string signedKb(long v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%+.1f MiB", v / 1024.0);
+    return buf;
+}
+
+void row(const std::string &figure, const std::string &ours, const std::string &baseline, const std::string &ratio,
+         const std::string &target, const std::string &verdict)
+{
+    std::printf("%-58s %14s %14s %7s %9s  %s\n", figure.c_str(), ours.c_str(), baseline.c_str(), ratio.c_str(),
+                target.c_str(), verdict.c_str());
+}
+
+std::string ratioText(double ours, double baseline)
+{
+    if (baseline <= 0) {
+        return "-";
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2fx", ours / baseline);
+    return buf;
+}
+
+std::string verdict(double ours, double baseline, double limit, bool &allMet)
+{
+    const bool met = baseline > 0 && ours / baseline <= limit;
+    allMet = allMet && met;
+    return met ? "met" : "MISSED";
+}
+
+int runAll(const Options &o)
+{
+    if (o.small.empty() || o.large.empty()) {
+        usage();
+        return 2;
+    }
+    const std::int64_t smallRows = materialCount(o, o.small);
+    const std::int64_t largeRows = materialCount(o, o.large);
+    const std::string small = thousands(smallRows);
+    const std::string large = thousands(largeRows);
+
+    // Times: both sides in turns in one process. Memory: each side alone in its own process.
+    const auto openLarge = child(o, "compare", "open", o.large, o.repeatOpen);
+    const auto openSmall = child(o, "compare", "open", o.small, o.repeatOpen);
+    const auto search = child(o, "compare", "search", o.large, o.repeatSearch);
+    const auto searchDataset = child(o, "compare", "search-dataset", o.large, o.repeatSearch);
+    const auto memOpenLarge = child(o, "measure", "open", o.large, 3);
+    const auto memOpenLargeBase = child(o, "measure", "open-sqlite", o.large, 3);
+    const auto memOpenSmall = child(o, "measure", "open", o.small, 3);
+    const auto memOpenSmallBase = child(o, "measure", "open-sqlite", o.small, 3);
+    const auto memSearch = child(o, "measure", "search", o.large, 0);
+    const auto memSearchBase = child(o, "measure", "search-sqlite", o.large, 0);
+    const auto memSearchDataset = child(o, "measure", "search-dataset", o.large, 0);
+    if (!openLarge || !openSmall || !search || !searchDataset || !memOpenLarge || !memOpenLargeBase || !memOpenSmall
+        || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset) {
+        return 1;
+    }
+    auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
+    const double found = at(search, "base_rows");
+    if (at(search, "ours_rows") != found || at(searchDataset, "ours_rows") != found) {
+        std::fprintf(stderr, "korva-bench: the searches found different rows (engine %.0f, dataset %.0f, sqlite %.0f)\n",
+                     at(search, "ours_rows"), at(searchDataset, "ours_rows"), found);
+        return 1;
+    }
+    const auto peak = [&](const std::optional<Figures> &f) { return static_cast<long>(at(f, "peak_kb")); };
+
+    bool allMet = true;
+    std::printf("Statement opened: %s\n", QString::fromUtf8(bench::kOpenStatement).simplified().toUtf8().constData());
+    std::printf("Word search:      %s  with PALAVRA = '%s'\n",
+                QString::fromUtf8(bench::kSearchStatement).simplified().toUtf8().constData(), o.pattern.c_str());
+    std::printf("Times are medians of %d (open) and %d (search) rounds, ours and sqlite3 in turns, after a first run.\n\n",
+                o.repeatOpen, o.repeatSearch);
+    row("figure", "ours", "sqlite3", "ratio", "target", "");
+    const double openOurs = at(openLarge, "ours_median_ms");
+    const double openBase = at(openLarge, "base_median_ms");
+    row("open + first 20 rows, " + large + " materials (dataset layer)", ms(openOurs), ms(openBase),
+        ratioText(openOurs, openBase), "<= 2x", verdict(openOurs, openBase, 2.0, allMet));
+    row("open + first 20 rows, " + small + " materials (dataset layer)", ms(at(openSmall, "ours_median_ms")),
+        ms(at(openSmall, "base_median_ms")), ratioText(at(openSmall, "ours_median_ms"), at(openSmall, "base_median_ms")),
+        "-", "");
+    row("first open on a fresh connection, " + large + " materials", ms(at(openLarge, "ours_first_ms")),
+        ms(at(openLarge, "base_first_ms")), ratioText(at(openLarge, "ours_first_ms"), at(openLarge, "base_first_ms")),
+        "-", "");
+    const double searchOurs = at(search, "ours_median_ms");
+    const double searchBase = at(search, "base_median_ms");
+    row("word search, " + thousands(std::int64_t(found)) + " of " + large + " rows read (engine)", ms(searchOurs),
+        ms(searchBase), ratioText(searchOurs, searchBase), "<= 1.5x", verdict(searchOurs, searchBase, 1.5, allMet));
+    row("word search, all rows fetched into the dataset", ms(at(searchDataset, "ours_median_ms")),
+        ms(at(searchDataset, "base_median_ms")),
+        ratioText(at(searchDataset, "ours_median_ms"), at(searchDataset, "base_median_ms")), "-", "");
+    row("peak memory, open, " + small + " materials", kb(peak(memOpenSmall)), kb(peak(memOpenSmallBase)),
+        ratioText(peak(memOpenSmall), peak(memOpenSmallBase)), "-", "");
+    row("peak memory, open, " + large + " materials", kb(peak(memOpenLarge)), kb(peak(memOpenLargeBase)),
+        ratioText(peak(memOpenLarge), peak(memOpenLargeBase)), "-", "");
+    // Opening reads one page whatever the table holds; a growth of a few hundred KiB is
+    // SQLite's page cache holding the deeper B-tree, the same on both sides.
+    const long growth = peak(memOpenLarge) - peak(memOpenSmall);
+    const long baseGrowth = peak(memOpenLargeBase) - peak(memOpenSmallBase);
+    const bool flat = growth <= 2048;
+    allMet = allMet && flat;
+    row("peak memory growth of opening, " + small + " -> " + large, signedKb(growth), signedKb(baseGrowth), "-",
+        "<= 2 MiB", flat ? "met" : "MISSED");
+    row("peak memory, word search (engine)", kb(peak(memSearch)), kb(peak(memSearchBase)),
+        ratioText(peak(memSearch), peak(memSearchBase)), "-", "");
+    row("peak memory, word search (dataset, all rows kept)", kb(peak(memSearchDataset)), kb(peak(memSearchBase)),
+        ratioText(peak(memSearchDataset), peak(memSearchBase)), "-", "");
+    std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options o = parse(argc, argv);
+    try {
+        if (!o.mode.empty()) {
+            if (o.db.empty()) {
+                usage();
+                return 2;
+            }
+            return measureOne(o);
+        }
+        return runAll(o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korva-bench: %s\n", e.what());
+        return 1;
+    }
+}

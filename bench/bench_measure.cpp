@@ -1,0 +1,358 @@
+#include "bench_measure.h"
+
+#include <korva/db.h>
+#include <toolkit/db/database.h>
+#include <toolkit/db/query.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace bench {
+
+const char *const kOpenStatement =
+    "SELECT CODIGO_MATERIAL, NOME, FAMILIA, GRUPO, UNIDADE, SITUACAO\n"
+    "  FROM KORVA_MAT.V_MATERIAL\n"
+    " ORDER BY CODIGO_MATERIAL";
+
+const char *const kSearchStatement =
+    "SELECT CODIGO_MATERIAL, NOME, FAMILIA, GRUPO, UNIDADE, SITUACAO\n"
+    "  FROM KORVA_MAT.V_MATERIAL\n"
+    " WHERE UPPER(NOME) LIKE :PALAVRA\n"
+    " ORDER BY CODIGO_MATERIAL";
+
+namespace {
+
+constexpr int kPageRows = 20;
+constexpr const char *kSearchParam = "PALAVRA";
+
+// The engine's view KORVA_MAT.V_MATERIAL with SQLite's own functions in place of the engine's
+// (CAST for TO_CHAR, || for the NULL-safe concatenation, IFNULL for NVL); same joins, same
+// columns, so SQLite plans both the same way.
+const char *const kBaselineView =
+    "CREATE TEMP VIEW \"V_MATERIAL_SQLITE\" AS\n"
+    "SELECT M.CODIGO_MATERIAL, M.NOME, M.CODIGO_FAMILIA, F.NOME NOME_FAMILIA,\n"
+    "       CAST(M.CODIGO_FAMILIA AS TEXT) || ' - ' || F.NOME FAMILIA,\n"
+    "       M.CODIGO_GRUPO, G.NOME NOME_GRUPO,\n"
+    "       CAST(M.CODIGO_GRUPO AS TEXT) || ' - ' || G.NOME GRUPO,\n"
+    "       M.UNIDADE, M.TIPO_MATERIAL, M.SITUACAO,\n"
+    "       IFNULL(M.CODIGO_ALMOXARIFADO, F.CODIGO_ALMOXARIFADO) CODIGO_ALMOXARIFADO,\n"
+    "       M.CODIGO_BARRAS\n"
+    "  FROM \"KORVA_MAT.MATERIAL\" M\n"
+    "  JOIN \"KORVA_MAT.FAMILIA\" F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
+    "  JOIN \"KORVA_MAT.GRUPO\" G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
+    "                         AND G.CODIGO_GRUPO = M.CODIGO_GRUPO";
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The statement's translated text, pointed at the baseline's view.
+std::string baselineSql(const char *oracle)
+{
+    std::string sql = korva::db::translateForTest(oracle).sql;
+    const std::string view = "\"KORVA_MAT.V_MATERIAL\"";
+    const size_t at = sql.find(view);
+    if (at == std::string::npos) {
+        throw std::runtime_error("the translated statement no longer names the view: " + sql);
+    }
+    sql.replace(at, view.size(), "temp.\"V_MATERIAL_SQLITE\"");
+    return sql;
+}
+
+class Sqlite {
+public:
+    explicit Sqlite(const std::string &path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+            const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw std::runtime_error("sqlite3_open_v2: " + msg);
+        }
+        // The engine's LIKE is case-sensitive, as Oracle's.
+        exec("PRAGMA case_sensitive_like = ON");
+        exec(kBaselineView);
+    }
+    ~Sqlite() { sqlite3_close(db_); }
+    Sqlite(const Sqlite &) = delete;
+    Sqlite &operator=(const Sqlite &) = delete;
+
+    void exec(const char *sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            const std::string msg = err ? err : "unknown error";
+            sqlite3_free(err);
+            throw std::runtime_error("sqlite3_exec: " + msg);
+        }
+    }
+
+    // Prepares, binds ?1 when given, steps up to `limit` rows (all when negative) reading every
+    // column, finalizes; returns the rows read.
+    std::int64_t run(const std::string &sql, const std::string *bind1, std::int64_t limit)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(std::string("sqlite3_prepare_v2: ") + sqlite3_errmsg(db_));
+        }
+        if (bind1) {
+            sqlite3_bind_text(st, 1, bind1->data(), int(bind1->size()), SQLITE_TRANSIENT);
+        }
+        std::int64_t rows = 0;
+        const int columns = sqlite3_column_count(st);
+        int rc = SQLITE_ROW;
+        while ((limit < 0 || rows < limit) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: sink_ += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: sink_ += std::int64_t(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT:
+                    sink_ += sqlite3_column_bytes(st, c) + *sqlite3_column_text(st, c);
+                    break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const std::string msg = sqlite3_errmsg(db_);
+            sqlite3_finalize(st);
+            throw std::runtime_error("sqlite3_step: " + msg);
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+    std::int64_t sink() const { return sink_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    std::int64_t sink_ = 0;
+};
+
+// The module's set-up: a session of the host and the dataset layer's "Data_Base" adopting it.
+struct DatasetSide {
+    explicit DatasetSide(const Login &login)
+        : session(korva::db::Session::open({login.path, login.user, login.password}))
+    {
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(session->handle());
+    }
+    std::shared_ptr<korva::db::Session> session;
+    tk::Database database;
+};
+
+QStringList statementLines(const char *statement)
+{
+    return QString::fromUtf8(statement).split(QLatin1Char('\n'));
+}
+
+volatile std::int64_t globalSink = 0;
+
+// One side of one task, set up once (connection, statement text) and run many times.
+class Runner {
+public:
+    virtual ~Runner() = default;
+    virtual std::int64_t once() = 0;  // returns the rows read
+};
+
+class SqliteRunner : public Runner {
+public:
+    SqliteRunner(const Login &login, const char *oracle, std::string pattern, std::int64_t limit)
+        : db_(login.path), sql_(baselineSql(oracle)), pattern_(std::move(pattern)), limit_(limit)
+    {
+    }
+    ~SqliteRunner() override { globalSink = globalSink + db_.sink(); }
+    std::int64_t once() override { return db_.run(sql_, pattern_.empty() ? nullptr : &pattern_, limit_); }
+
+private:
+    Sqlite db_;
+    std::string sql_;
+    std::string pattern_;
+    std::int64_t limit_;
+};
+
+class OpenRunner : public Runner {
+public:
+    explicit OpenRunner(const Login &login) : side_(login), lines_(statementLines(kOpenStatement)) {}
+    std::int64_t once() override
+    {
+        tk::Query query;
+        query.setDatabaseName(QStringLiteral("data_base"));
+        query.setSql(lines_);
+        query.open();
+        if (query.rowsReadFromEngine() != query.fetchedCount()) {
+            throw std::runtime_error("the dataset read more rows than it kept");
+        }
+        std::int64_t nulls = 0;
+        for (int row = 0; row < query.fetchedCount(); ++row) {
+            for (int c = 0; c < query.fieldCount(); ++c) {
+                nulls += query.valueAt(row, c).isNull() ? 1 : 0;
+            }
+        }
+        globalSink = globalSink + nulls;
+        const std::int64_t rows = query.fetchedCount();
+        query.close();
+        return rows;
+    }
+
+private:
+    DatasetSide side_;
+    QStringList lines_;
+};
+
+class SearchRunner : public Runner {
+public:
+    SearchRunner(const Login &login, std::string pattern)
+        : session_(korva::db::Session::open({login.path, login.user, login.password})), pattern_(std::move(pattern))
+    {
+    }
+    std::int64_t once() override
+    {
+        auto st = session_->prepare(kSearchStatement);
+        st->bind(kSearchParam, korva::db::Value::text(pattern_));
+        st->execute();
+        const int columns = int(st->columns().size());
+        std::int64_t rows = 0;
+        std::int64_t sink = 0;
+        while (st->fetch()) {
+            for (int c = 0; c < columns; ++c) {
+                sink += st->value(c).isNull() ? 0 : 1;
+            }
+            ++rows;
+        }
+        globalSink = globalSink + sink;
+        return rows;
+    }
+
+private:
+    std::shared_ptr<korva::db::Session> session_;
+    std::string pattern_;
+};
+
+class SearchDatasetRunner : public Runner {
+public:
+    SearchDatasetRunner(const Login &login, std::string pattern)
+        : side_(login), lines_(statementLines(kSearchStatement)), pattern_(QString::fromStdString(pattern))
+    {
+    }
+    std::int64_t once() override
+    {
+        tk::Query query;
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSql(lines_);
+        query.paramByName(QString::fromLatin1(kSearchParam)).setAsString(pattern_);
+        query.open();
+        query.fetchAll();
+        const std::int64_t rows = query.fetchedCount();
+        query.close();
+        return rows;
+    }
+
+private:
+    DatasetSide side_;
+    QStringList lines_;
+    QString pattern_;
+};
+
+std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, const std::string &pattern)
+{
+    if (side == Side::Baseline) {
+        if (task == Task::Open) {
+            return std::make_unique<SqliteRunner>(login, kOpenStatement, std::string(), kPageRows);
+        }
+        return std::make_unique<SqliteRunner>(login, kSearchStatement, pattern, -1);
+    }
+    switch (task) {
+    case Task::Open: return std::make_unique<OpenRunner>(login);
+    case Task::Search: return std::make_unique<SearchRunner>(login, pattern);
+    case Task::SearchDataset: return std::make_unique<SearchDatasetRunner>(login, pattern);
+    }
+    throw std::logic_error("unknown task");
+}
+
+// Times one run and checks that every run reads the same rows.
+class Timer {
+public:
+    explicit Timer(Runner &runner) : runner_(runner) {}
+
+    void run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::int64_t rows = runner_.once();
+        const double ms = msSince(start);
+        if (first_) {
+            result_.firstMs = ms;
+            result_.rows = rows;
+            first_ = false;
+            return;
+        }
+        if (rows != result_.rows) {
+            throw std::runtime_error("a repetition read another number of rows");
+        }
+        times_.push_back(ms);
+    }
+
+    Result result()
+    {
+        Result r = result_;
+        if (times_.empty()) {
+            r.medianMs = r.firstMs;
+        } else {
+            std::sort(times_.begin(), times_.end());
+            const size_t n = times_.size();
+            r.medianMs = n % 2 ? times_[n / 2] : (times_[n / 2 - 1] + times_[n / 2]) / 2;
+        }
+        r.peakKb = peakResidentKb();
+        return r;
+    }
+
+private:
+    Runner &runner_;
+    Result result_;
+    std::vector<double> times_;
+    bool first_ = true;
+};
+
+}  // namespace
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+Result measure(Task task, Side side, const Login &login, const std::string &pattern, int repeat)
+{
+    auto runner = makeRunner(task, side, login, pattern);
+    Timer timer(*runner);
+    for (int i = 0; i <= repeat; ++i) {
+        timer.run();
+    }
+    return timer.result();
+}
+
+Comparison compare(Task task, const Login &login, const std::string &pattern, int repeat)
+{
+    auto ours = makeRunner(task, Side::Ours, login, pattern);
+    auto baseline = makeRunner(task, Side::Baseline, login, pattern);
+    Timer oursTimer(*ours);
+    Timer baselineTimer(*baseline);
+    for (int i = 0; i <= repeat; ++i) {
+        oursTimer.run();
+        baselineTimer.run();
+    }
+    return {oursTimer.result(), baselineTimer.result()};
+}
+
+}  // namespace bench

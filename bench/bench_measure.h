@@ -1,0 +1,61 @@
+// The measurements of the benchmarks. Each runs inside a process of its own so that its peak
+// memory is its own. A first run pays the one-time costs of a fresh connection (schema load,
+// statement translation) and is reported apart; the figure is the median of the repetitions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+enum class Side { Ours, Baseline };
+
+struct Login {
+    std::string path;
+    std::string user;
+    std::string password;
+};
+
+struct Result {
+    double firstMs = 0;
+    double medianMs = 0;
+    std::int64_t rows = 0;  // rows read per repetition
+    long peakKb = 0;        // peak resident set of the process at the end
+};
+
+// Timings of the two sides taken in turns within one process, so that a busy machine slows
+// both alike.
+struct Comparison {
+    Result ours;
+    Result baseline;
+};
+
+// The statement a material search dialog opens: every material, in code order.
+extern const char *const kOpenStatement;
+// The word search: every material whose upper-cased name holds the bound pattern.
+extern const char *const kSearchStatement;
+
+enum class Task {
+    // Opens kOpenStatement and reads the first page (20 rows). Ours goes through the dataset
+    // layer (tk::Query on the engine); the baseline runs the same translated text with the
+    // SQLite C API on the same file.
+    Open,
+    // Runs kSearchStatement with the pattern and reads every matching row. Ours goes through
+    // the engine's prepared statement (korva::db::Statement); the baseline uses SQLite's
+    // built-in upper().
+    Search,
+    // The same search through the dataset layer (tk::Query, every row fetched into the
+    // dataset) against the same baseline.
+    SearchDataset,
+};
+
+// One side alone, for its peak memory: a first run, then `repeat` more.
+Result measure(Task task, Side side, const Login &login, const std::string &pattern, int repeat);
+
+// Both sides: a first run of each, then `repeat` rounds of ours and the baseline in turns.
+Comparison compare(Task task, const Login &login, const std::string &pattern, int repeat);
+
+// Peak resident set size of this process, in KiB.
+long peakResidentKb();
+
+}  // namespace bench
