@@ -441,6 +441,7 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
     const size_t close = matchParen(t, i, t.size(), text);
     std::vector<std::string> defs;
     std::vector<std::string> dateColumns;
+    std::vector<std::string> numberColumns;
     std::vector<std::string> tableConstraints;
     size_t start = i + 1;
     int depth = 0;
@@ -518,8 +519,7 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
             if (!sizes.empty()) {
                 decl += "(" + sizes[0] + (sizes.size() > 1 ? "," + sizes[1] : "") + ")";
             }
-            check = "CONSTRAINT " + sql::quoteIdent("ORA01722 " + col) + " CHECK (typeof(" + qcol
-                    + ") IN ('integer','real','null'))";
+            numberColumns.push_back(col);
         } else if (type == "DATE" || type == "TIMESTAMP") {
             decl = "DATE";
             dateColumns.push_back(col);
@@ -590,6 +590,21 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
         c.raise(rc, text);
+    }
+    // Text written into a NUMBER column converts with the session's decimal character, or fails
+    // with ORA-01722, as Oracle's implicit conversion does.
+    if (!numberColumns.empty()) {
+        const std::string qt = sql::quoteIdent(table);
+        std::string when;
+        std::string set;
+        for (const std::string &col : numberColumns) {
+            const std::string qc = sql::quoteIdent(col);
+            when += std::string(when.empty() ? "" : " OR ") + "typeof(NEW." + qc + ") = 'text'";
+            set += std::string(set.empty() ? "" : ", ") + qc + " = ORA_NUM_NORM(" + qc + ")";
+        }
+        const std::string body = " WHEN " + when + " BEGIN UPDATE " + qt + " SET " + set + " WHERE rowid = NEW.rowid; END";
+        c.execInternal("CREATE TRIGGER " + sql::quoteIdent(table + "$NUM$I") + " AFTER INSERT ON " + qt + body);
+        c.execInternal("CREATE TRIGGER " + sql::quoteIdent(table + "$NUM$U") + " AFTER UPDATE ON " + qt + body);
     }
     // Text written into a DATE column is converted as Oracle's implicit conversion would.
     for (const std::string &col : dateColumns) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 
 namespace korva::db {
@@ -50,6 +51,36 @@ Value numberValue(double d)
 }
 
 Value dateValue(double d) { return Value::text(canonicalDateText(d)); }
+
+// Implicit number <-> text conversions follow the session's decimal character.
+std::string numberText(const Connection &c, double d)
+{
+    std::string t = oranum::format(d);
+    if (c.decimalChar != '.') {
+        for (char &ch : t) {
+            if (ch == '.') {
+                ch = c.decimalChar;
+            }
+        }
+    }
+    return t;
+}
+
+std::optional<double> parseNumber(const Connection &c, std::string t)
+{
+    if (auto n = oranum::parse(t)) {
+        return n;
+    }
+    if (c.decimalChar != '.' && t.find('.') == std::string::npos) {
+        for (char &ch : t) {
+            if (ch == c.decimalChar) {
+                ch = '.';
+            }
+        }
+        return oranum::parse(t);
+    }
+    return std::nullopt;
+}
 
 std::u32string toU32(const std::string &s)
 {
@@ -204,7 +235,19 @@ Value fToNumber(Connection &c, const std::vector<Value> &a)
         }
         t = cleaned;
     }
-    const auto n = oranum::parse(t);
+    const auto n = parseNumber(c, t);
+    if (!n) {
+        throw Error::ora(1722, "invalid number");
+    }
+    return numberValue(*n);
+}
+
+Value fNumNorm(Connection &c, const std::vector<Value> &a)
+{
+    if (a[0].type() != ValueType::Text) {
+        return a[0];
+    }
+    const auto n = parseNumber(c, a[0].toText());
     if (!n) {
         throw Error::ora(1722, "invalid number");
     }
@@ -283,7 +326,7 @@ Value fToChar(Connection &c, const std::vector<Value> &a)
     }
     if (isNumber(a[0])) {
         if (!hasFormat) {
-            return Value::text(oranum::format(a[0].toDouble()));
+            return Value::text(numberText(c, a[0].toDouble()));
         }
         return Value::text(oranum::toChar(a[0].toDouble(), a[1].toText(), c.decimalChar, c.groupChar));
     }
@@ -582,6 +625,7 @@ void concatFn(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             s.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), static_cast<size_t>(sqlite3_value_bytes(argv[i])));
             break;
         case SQLITE_INTEGER: s += std::to_string(sqlite3_value_int64(argv[i])); break;
+        case SQLITE_FLOAT: s += numberText(conn(ctx), sqlite3_value_double(argv[i])); break;
         default: s += fromSqlite(argv[i]).toText(); break;
         }
     }
@@ -930,7 +974,7 @@ void installSqlFunctions(Connection &c)
         {"POWER", 2, call<fPower>},            {"SIGN", 1, call<fSign>},
         {"CHR", 1, call<fChr>},                {"ASCII", 1, call<fAscii>},
         {"CONCAT", 2, call<fConcat>},          {"ORA_EXTRACT", 2, call<fExtract>},
-        {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"HEXTORAW", 1, call<fHexToRaw>},
+        {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"ORA_NUM_NORM", 1, call<fNumNorm>}, {"HEXTORAW", 1, call<fHexToRaw>},
         {"RAWTOHEX", 1, call<fRawToHex>},      {"ORA_CHK", 2, call<fCheckComparable>},
     };
     for (const FnDef &d : defs) {

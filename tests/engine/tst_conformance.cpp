@@ -20,6 +20,7 @@ private slots:
     void datesComeBackTypedAsDates();
     void ordersPutNullsWhereOracleDoes();
     void textIntoDateColumnFollowsTheSessionFormat();
+    void numbersFollowTheSessionDecimalCharacter();
 
 private:
     TestDb db_;
@@ -189,6 +190,25 @@ void ConformanceTest::textIntoDateColumnFollowsTheSessionFormat()
         QVERIFY2(e.code() >= 1800 && e.code() < 1900, e.what());
     }
     QCOMPARE(db_.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 8").toInteger(), 0);
+}
+
+void ConformanceTest::numbersFollowTheSessionDecimalCharacter()
+{
+    // NLS_NUMERIC_CHARACTERS ',.' as the host's SET_NLS_PARAMETERS sets them.
+    TestDb db;
+    db.exec("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    QCOMPARE(db.scalar("SELECT TO_NUMBER('2,5') FROM DUAL").toDouble(), 2.5);
+    QCOMPARE(QString::fromStdString(db.scalar("SELECT TO_CHAR(2.5) FROM DUAL").toText()), QStringLiteral("2,5"));
+    QCOMPARE(QString::fromStdString(db.scalar("SELECT 'x' || 2.5 FROM DUAL").toText()), QStringLiteral("x2,5"));
+    db.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :v)", {{"v", Value::text("2,5")}});
+    QCOMPARE(db.scalar("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1").toDouble(), 2.5);
+    try {
+        db.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 'dois')");
+        QFAIL("a text that is no number was stored in a number column");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), 1722);
+    }
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN").toInteger(), 1);
 }
 
 QTEST_GUILESS_MAIN(ConformanceTest)

@@ -1,0 +1,90 @@
+#include "hostdatabase.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace host {
+
+namespace {
+
+// A secret that is not configured yet is generated once and kept in the settings file.
+std::string ensureSecret(const std::string &key, int length)
+{
+    std::string value = korva::db::setting(key);
+    if (!value.empty()) {
+        return value;
+    }
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < length; ++i) {
+        value += alphabet[QRandomGenerator::system()->bounded(36)];
+    }
+    korva::db::storeSetting(key, value);
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
+{
+    const std::string user = korva::db::setting("user_name", "KORVA");
+    if (!QFileInfo::exists(path)) {
+        korva::db::CreateOptions options;
+        options.demo = true;
+        options.user = user;
+        options.password = ensureSecret("password", 16);
+        options.rolePassword = ensureSecret("role_password", 29);
+        korva::db::createDatabase(path.toStdString(), options);
+    }
+    auto session = korva::db::Session::open({path.toStdString(), user, korva::db::setting("password")});
+    session->execute("SET ROLE KORVA_USER IDENTIFIED BY " + korva::db::setting("role_password"));
+    session->execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+    return session;
+}
+
+void setCompany(korva::db::Session &session, int company)
+{
+    session.execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:EMPRESA); END;",
+                    {{"EMPRESA", korva::db::Value::integer(company)}});
+}
+
+void writeSessionRows(korva::db::Session &session, const QString &databasePath, int language, int company)
+{
+    const QList<QPair<QString, QString>> rows{
+        {QStringLiteral("SERVER NAME"), databasePath},
+        {QStringLiteral("USER NAME"), QString::fromStdString(session.user())},
+        {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
+        {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+        {QStringLiteral("ROWSET SIZE"), QStringLiteral("20")},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(company)},
+        {QStringLiteral("LANGUAGE"), QString::number(language)},
+    };
+    session.begin();
+    try {
+        session.execute("DELETE KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
+        int order = 1;
+        for (const auto &[name, value] : rows) {
+            session.execute("INSERT INTO KORVA.KORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :C_VALUE, :N_VALUE)",
+                            {{"NAME", korva::db::Value::text("*BDE*" + name.toStdString())},
+                             {"C_VALUE", korva::db::Value::text(value.toStdString())},
+                             {"N_VALUE", korva::db::Value::integer(order++)}});
+        }
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+
+QList<QPair<int, QString>> companies(korva::db::Session &session)
+{
+    QList<QPair<int, QString>> list;
+    auto statement = session.prepare("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
+    statement->execute();
+    while (statement->fetch()) {
+        list.append({int(statement->value(0).toInteger()), QString::fromStdString(statement->value(1).toText())});
+    }
+    return list;
+}
+
+}  // namespace host

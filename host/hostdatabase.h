@@ -1,0 +1,32 @@
+// The host's side of the database: its own login on the embedded database (created with the
+// demo data on first use), the session set-up an ERP does after logging in, and the session
+// rows it hands to a module before DBSync.
+#pragma once
+
+#include <korva/db.h>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+namespace host {
+
+// Creates PATH with the demo data when it does not exist (the login and role passwords are
+// the settings "password" and "role_password", generated and stored once when missing, as
+// korva-sql --init-demo does), then logs in as the setting "user_name" (default KORVA),
+// enables the application role and the session's language settings.
+std::shared_ptr<korva::db::Session> openDatabase(const QString &path);
+
+// Makes the company the session's current company.
+void setCompany(korva::db::Session &session, int company);
+
+// Replaces the "*BDE*" rows of korva.korva_session by the connection parameters, LANGUAGE and
+// DEFAULT COMPANY, numbered in N_VALUE. The password is never among them.
+void writeSessionRows(korva::db::Session &session, const QString &databasePath, int language, int company);
+
+// Companies to choose from: code and name, by code.
+QList<QPair<int, QString>> companies(korva::db::Session &session);
+
+}  // namespace host
