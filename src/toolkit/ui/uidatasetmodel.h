@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/db/datasource.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
@@ -10,7 +12,6 @@
 
 namespace tk {
 
-class DataSource;
 class Field;
 class Query;
 
