@@ -164,24 +164,36 @@ private slots:
     void onlyTheLowestByteOfTheModalFlagCounts_data()
     {
         QTest::addColumn<quint64>("flag");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("screenShown");
         // With the server a day ahead a modal request stops at the clock check; a modeless one
-        // goes on to the screen, which this build does not carry yet.
+        // makes no check and shows the screen.
         QTest::newRow("0x101 is modal") << quint64(0x101)
-                                        << "Data/hora do servidor é muito diferente do computador local.";
-        QTest::newRow("0x100 is modeless")
-            << quint64(0x100) << "A tela \"Parâmetros do Módulo Suprimentos\" não está disponível nesta versão do módulo.";
+                                        << QStringList{"Data/hora do servidor é muito diferente do computador local."}
+                                        << false;
+        QTest::newRow("0x100 is modeless") << quint64(0x100) << QStringList{} << true;
     }
     void onlyTheLowestByteOfTheModalFlagCounts()
     {
         QFETCH(quint64, flag);
-        QFETCH(QString, message);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, screenShown);
         dbSync(0, db->handle(), 0);
         db->session().setClockOffset(1);
         MessageBoxCloser closer;
         openScreen(0, uintptr_t(flag));
         db->session().setClockOffset(0);
-        QCOMPARE(closer.texts, QStringList{message});
+        QCOMPARE(closer.texts, messages);
+        QWidget *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("F_Parametros_Materiais") && w->isVisible()) {
+                screen = w;
+            }
+        }
+        QCOMPARE(screen != nullptr, screenShown);
+        if (screen) {
+            screen->close();
+        }
     }
 
     void libExitLeavesTheHostsConnectionOpen()

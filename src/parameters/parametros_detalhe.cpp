@@ -1,0 +1,253 @@
+#include "parametros_detalhe.h"
+
+#include "parametros_lista.h"
+
+#include <data/dataroutines.h>
+#include <toolkit/db/datasource.h>
+#include <toolkit/db/exceptions.h>
+#include <toolkit/db/field.h>
+#include <toolkit/db/query.h>
+#include <toolkit/ui/uidbcontrols.h>
+#include <toolkit/ui/uidialogs.h>
+#include <toolkit/ui/uiguard.h>
+
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *pagina(QTabWidget *abas, const QString &nome, const QString &caption)
+{
+    auto *p = new QWidget;
+    p->setObjectName(nome);
+    // The tab captions are bold; what the pages hold is not.
+    QFont regular = p->font();
+    regular.setBold(false);
+    p->setFont(regular);
+    abas->addTab(p, caption);
+    return p;
+}
+
+}  // namespace
+
+TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_Materiais *lista)
+    : TF_DetailGrid2(lista)
+    , lista_(lista)
+{
+    setObjectName(QStringLiteral("F_Parametros_Materiais_Detalhe"));
+    setWindowTitle(QStringLiteral("Detalhes de Parâmetros do Módulo Suprimentos"));
+    resize(860, 677);
+
+    Q_Empresa = new tk::Query(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setSql({QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME,"),
+                       QStringLiteral("       '(' || to_char(codigo_empresa,'09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL"),
+                       QStringLiteral("  FROM KORVA_FIS.EMPRESA"),
+                       QStringLiteral(" WHERE KORVA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1"),
+                       QStringLiteral(" ORDER BY NOME")});
+    DS_Empresa = new tk::DataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->setDataSet(Q_Empresa);
+
+    Panel_Empresa = new QWidget(this);
+    Panel_Empresa->setObjectName(QStringLiteral("Panel_Empresa"));
+    Panel_Empresa->setFixedHeight(26);
+    auto *cabecalho = new QHBoxLayout(Panel_Empresa);
+    cabecalho->setContentsMargins(8, 2, 8, 2);
+    lblEmpresa = new QLabel(QStringLiteral("Empresa"), Panel_Empresa);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    DBLookupComboBox1 = new tk::DBLookupComboBox(Panel_Empresa);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setDataSource(lista->DS_Parametros);
+    DBLookupComboBox1->setDataField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBLookupComboBox1->setMinimumWidth(420);
+    DBLookupComboBox1->installEventFilter(this);
+    connect(DBLookupComboBox1, &tk::DBLookupComboBox::changed, this, tk::guarded([this] { DBLookupComboBox1CloseUp(); }));
+    cabecalho->addWidget(lblEmpresa);
+    cabecalho->addWidget(DBLookupComboBox1);
+    cabecalho->addStretch(1);
+    clientLayout()->addWidget(Panel_Empresa);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    QFont negrito = PageControl1->tabBar()->font();
+    negrito.setBold(true);
+    PageControl1->tabBar()->setFont(negrito);
+    tsGeral = pagina(PageControl1, QStringLiteral("tsGeral"), QStringLiteral("Geral"));
+    tsTipoMovimentacao = pagina(PageControl1, QStringLiteral("tsTipoMovimentacao"), QStringLiteral("Tipo Movimentação Estoque"));
+    tsCustoMedio = pagina(PageControl1, QStringLiteral("tsCustoMedio"), QStringLiteral("Custo Médio"));
+    tsAlcada = pagina(PageControl1, QStringLiteral("tsAlcada"), QStringLiteral("Alçada"));
+    tsRequisicoes = pagina(PageControl1, QStringLiteral("tsRequisicoes"), QStringLiteral("Requisições"));
+    tsNotaEnergia = pagina(PageControl1, QStringLiteral("tsNotaEnergia"), QStringLiteral("Nota Energia Elétrica"));
+    tsNormativaBRC = pagina(PageControl1, QStringLiteral("tsNormativaBRC"), QStringLiteral("Normativa BRC"));
+    Compra = pagina(PageControl1, QStringLiteral("Compra"), QStringLiteral("Compras"));
+    tsDevolucao = pagina(PageControl1, QStringLiteral("tsDevolucao"), QStringLiteral("Devolução"));
+    tsDifal = pagina(PageControl1, QStringLiteral("tsDifal"), QStringLiteral("DIFAL"));
+    clientLayout()->addWidget(PageControl1, 1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        // Only the user's switch counts as a tab change, not the opening's own selection.
+        if (!abrindo_) {
+            tk::guard([this] { PageControl1Change(); });
+        }
+    });
+
+    Label26 = new QLabel(QStringLiteral("Fator Estoque Segurança"), Compra);
+    Label26->setObjectName(QStringLiteral("Label26"));
+    Label26->installEventFilter(this);
+
+    CamposPesquisa = new parametros::CamposPesquisa(
+        this, [this] { return linha(); }, [this] { return EmpresaEscolhida(); });
+
+    AdicionaPassoAbertura(16, [this] {
+        plano_contas_unificado = BuscaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+        ValidaObjetoCustoDaContaContabil = true;
+    });
+}
+
+TF_Parametros_Materiais_Detalhe::~TF_Parametros_Materiais_Detalhe() = default;
+
+tk::Query *TF_Parametros_Materiais_Detalhe::linha() const
+{
+    return lista_->Q_Parametros;
+}
+
+double TF_Parametros_Materiais_Detalhe::EmpresaEscolhida() const
+{
+    const tk::Variant chave = DBLookupComboBox1->keyValue();
+    return chave.isNull() ? -1.0 : chave.toDouble();
+}
+
+QString TF_Parametros_Materiais_Detalhe::HoraExecucaoPrazoEntrega() const
+{
+    if (const auto *edit = findChild<tk::DBEdit *>(QStringLiteral("edtHoraPrazo"))) {
+        return edit->text();
+    }
+    return linha()->fieldByName(QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA"))->asString();
+}
+
+void TF_Parametros_Materiais_Detalhe::AdicionaPassoAbertura(int passo, std::function<void()> acao)
+{
+    passosAbertura_.emplace(passo, std::move(acao));
+}
+
+void TF_Parametros_Materiais_Detalhe::AdicionaAoEntrarAba(QWidget *pagina, std::function<void()> acao)
+{
+    aoEntrarAba_[pagina].push_back(std::move(acao));
+}
+
+void TF_Parametros_Materiais_Detalhe::AdicionaAposEscolhaEmpresa(std::function<void()> acao)
+{
+    aposEscolhaEmpresa_.push_back(std::move(acao));
+}
+
+void TF_Parametros_Materiais_Detalhe::AdicionaVerificacaoGravacao(std::function<void()> acao)
+{
+    verificacoesGravacao_.push_back(std::move(acao));
+}
+
+void TF_Parametros_Materiais_Detalhe::FormShow()
+{
+    abrindo_ = true;
+    PageControl1->setCurrentWidget(tsGeral);
+    abrindo_ = false;
+
+    tk::Query *row = linha();
+    if (row->state() == tk::DataSetState::Insert) {
+        FirstTabField = DBLookupComboBox1;
+        // A new row starts without a company, which the box shows as none chosen.
+        DBLookupComboBox1->setEnabled(true);
+    } else {
+        FirstTabField = CampoPortaEtiquetas;
+        DBLookupComboBox1->setEnabled(false);
+    }
+
+    tk::guard([this] { TF_DetailGrid2::FormShow(); });
+
+    MainTable = row;
+    Q_Empresa->close();
+    Q_Empresa->open();
+
+    for (const auto &[passo, acao] : passosAbertura_) {
+        acao();
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::DBLookupComboBox1CloseUp()
+{
+    tk::Query *row = linha();
+    if (EmpresaEscolhida() > 0 && row->isEditing()) {
+        Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), tk::Variant(EmpresaEscolhida()));
+        const tk::Variant empresa = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->value();
+
+        tk::Query existente;
+        existente.setDatabaseName(QStringLiteral("Data_Base"));
+        existente.setSql({QStringLiteral("SELECT ID_PARAMETRO_MATERIAIS"),
+                          QStringLiteral("  FROM KORVA_MAT.PARAMETRO_MATERIAIS"),
+                          QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                          QStringLiteral("   AND ID_PARAMETRO_MATERIAIS <> :ID_PARAMETRO_MATERIAIS")});
+        existente.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa.toDouble());
+        existente.paramByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))
+            .setAsFloat(row->fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))->asFloat());
+        existente.open();
+        if (!existente.isEmpty()) {
+            tk::messageDlg(QStringLiteral("Já existe cadastro de Parâmetros Materiais para esta empresa !"),
+                           tk::MsgType::Error, tk::MsgButtons::Ok);
+            row->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->clear();
+            DBLookupComboBox1->setFocus();
+            tk::abort();
+        }
+        row->fieldByName(QStringLiteral("CODIGO_EMPRESA"))->setValue(empresa);
+    }
+    for (const auto &acao : aposEscolhaEmpresa_) {
+        acao();
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::PageControl1Change()
+{
+    const auto acoes = aoEntrarAba_.find(PageControl1->currentWidget());
+    if (acoes == aoEntrarAba_.end()) {
+        return;
+    }
+    for (const auto &acao : acoes->second) {
+        acao();
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::Label26Click()
+{
+    tk::Field *chave = linha()->fieldByName(QStringLiteral("COMPRA_ATUALIZA_TABELA_PRECO"));
+    const bool ligado = !chave->isNull() && chave->asFloat() == 1.0;
+    chave->setAsFloat(ligado ? 0.0 : 1.0);
+}
+
+void TF_Parametros_Materiais_Detalhe::B_GravaClick()
+{
+    for (const auto &verificacao : verificacoesGravacao_) {
+        verificacao();
+    }
+    TF_DetailGrid2::B_GravaClick();
+}
+
+bool TF_Parametros_Materiais_Detalhe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label26 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        tk::guard([this] { Label26Click(); });
+        return true;
+    }
+    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut) {
+        tk::guard([this] { DBLookupComboBox1CloseUp(); });
+    }
+    return TF_DetailGrid2::eventFilter(watched, event);
+}

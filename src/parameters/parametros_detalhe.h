@@ -1,0 +1,103 @@
+// TF_Parametros_Materiais_Detalhe: the record screen on which one company's supplies
+// parameters are created or changed. The list screen creates it once and reuses it for every
+// opening; its controls edit the list screen's current row through DS_Parametros.
+//
+// The frame holds what every tab shares: the header with the company box, the ten tab pages
+// in their order, the opening sequence, the company choice, tab changes, the save and the
+// lookup-field pattern. Each tab plugs in by adding its controls to its page, its lookup
+// fields to CamposPesquisa, and its own steps to the opening, the tab change, the company
+// choice or the save, each at its place in the sequence.
+#pragma once
+
+#include "lookupfield.h"
+
+#include <framework/detailgrid2.h>
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class TF_Parametros_Materiais;
+
+namespace tk {
+class DataSource;
+class DBLookupComboBox;
+class Query;
+}  // namespace tk
+
+class TF_Parametros_Materiais_Detalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+
+public:
+    explicit TF_Parametros_Materiais_Detalhe(TF_Parametros_Materiais *lista);
+    ~TF_Parametros_Materiais_Detalhe() override;
+
+    // ---- header
+    QWidget *Panel_Empresa;
+    QLabel *lblEmpresa;
+    tk::DBLookupComboBox *DBLookupComboBox1;
+    tk::Query *Q_Empresa;
+    tk::DataSource *DS_Empresa;
+
+    // ---- tab pages, in their order
+    QTabWidget *PageControl1;
+    QWidget *tsGeral;
+    QWidget *tsTipoMovimentacao;
+    QWidget *tsCustoMedio;
+    QWidget *tsAlcada;
+    QWidget *tsRequisicoes;
+    QWidget *tsNotaEnergia;
+    QWidget *tsNormativaBRC;
+    QWidget *Compra;
+    QWidget *tsDevolucao;
+    QWidget *tsDifal;
+    // The caption "Fator Estoque Segurança" of the "Compras" tab; a click toggles the hidden
+    // switch of the price table.
+    QLabel *Label26;
+    // The label-printer port box of "Geral", focused first when an existing row opens.
+    QWidget *CampoPortaEtiquetas = nullptr;
+
+    parametros::CamposPesquisa *CamposPesquisa;
+
+    // ---- state
+    int plano_contas_unificado = 0;
+    bool ValidaObjetoCustoDaContaContabil = true;
+
+    // ---- handlers
+    void DBLookupComboBox1CloseUp();
+    void PageControl1Change();
+    void Label26Click();
+    void B_GravaClick() override;
+
+    // The company shown in the company box; -1 when none is chosen.
+    double EmpresaEscolhida() const;
+    // The text of the delivery-term hour edit ("hh:mm"), as the job maintenance reads it.
+    QString HoraExecucaoPrazoEntrega() const;
+
+    // ---- plug points of the tabs
+    // An opening step at its number (5 to 18); steps of one number run in the order added.
+    void AdicionaPassoAbertura(int passo, std::function<void()> acao);
+    void AdicionaAoEntrarAba(QWidget *pagina, std::function<void()> acao);
+    // After a company was chosen (or the box left), also when none was.
+    void AdicionaAposEscolhaEmpresa(std::function<void()> acao);
+    // Checks that run, in the order added, before the base save; a refusal ends the save.
+    void AdicionaVerificacaoGravacao(std::function<void()> acao);
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    tk::Query *linha() const;
+
+    TF_Parametros_Materiais *lista_;
+    bool abrindo_ = false;
+    std::multimap<int, std::function<void()>> passosAbertura_;
+    std::map<QWidget *, std::vector<std::function<void()>>> aoEntrarAba_;
+    std::vector<std::function<void()>> aposEscolhaEmpresa_;
+    std::vector<std::function<void()>> verificacoesGravacao_;
+};

@@ -1,0 +1,99 @@
+// The error dialog's place in the module's start-up, DBSync and LibExit, through the plug-in's
+// registration point.
+#include "testdb.h"
+
+#include <errors/errorsdialog.h>
+#include <plugin/pluginregistry.h>
+
+#include <toolkit/db/database.h>
+#include <toolkit/db/query.h>
+#include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uitesting.h>
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+class ErrorsRegistrationTest : public QObject {
+    Q_OBJECT
+
+private:
+    static const plugin::Singleton *registered()
+    {
+        const auto &list = plugin::singletons();
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [](const plugin::Singleton &s) { return s.name == QLatin1String("TF_Erro"); });
+        return it == list.end() ? nullptr : &*it;
+    }
+
+private slots:
+    void registersAsTheErrorSingletonAndHandlerInstaller()
+    {
+        const plugin::Singleton *singleton = registered();
+        QVERIFY(singleton);
+        QCOMPARE(singleton->position, int(plugin::PositionErro));
+        QVERIFY(singleton->create);
+        QVERIFY(singleton->destroy);
+        QVERIFY(plugin::uncaughtHandlerInstaller());
+    }
+
+    void startUpDbSyncAndLibExit()
+    {
+        TestDb db;
+        db.exec("INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00942', 'Tabela não encontrada.')");
+        tk::Database database;
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(db.handle());
+
+        QObject application;
+        const plugin::Singleton &singleton = *registered();
+        singleton.create(&application);
+        QVERIFY(F_Erro);
+        QVERIFY(F_Erro->isInitialized());
+        QVERIFY(!F_Erro->isVisible());
+
+        const tk::UncaughtHandler previous = tk::setUncaughtHandler({});
+        plugin::uncaughtHandlerInstaller()();
+        tk::testing::ScriptedDialogs dialogs;
+        QString memo;
+        dialogs.onModal([&memo](QDialog &dialog) {
+            memo = static_cast<TF_Erro &>(dialog).Memo1->toPlainText();
+            static_cast<TF_Erro &>(dialog).SpeedButton1Click();
+        });
+        tk::guard([] {
+            tk::Query query;
+            query.setDatabaseName(QStringLiteral("Data_Base"));
+            query.setSql({QStringLiteral("select * from korva.nao_existe")});
+            query.open();
+        });
+        QCOMPARE(dialogs.modalWindows(), QStringList{"F_Erro"});
+        QCOMPARE(memo, QString("Tabela não encontrada."));
+
+        const QPointer<TF_Erro> dialog = F_Erro;
+        singleton.destroy();
+        QCOMPARE(F_Erro, nullptr);
+        QVERIFY(dialog.isNull());
+
+        // After LibExit the handler stays installed; without the dialog the plain message shows.
+        tk::guard([] { throw std::runtime_error("Falha depois do LibExit."); });
+        QCOMPARE(dialogs.messageTexts(), QStringList{"Falha depois do LibExit."});
+        tk::setUncaughtHandler(previous);
+    }
+
+    void dialogGoesWithTheApplicationObjectWithoutLibExit()
+    {
+        auto application = std::make_unique<QObject>();
+        registered()->create(application.get());
+        const QPointer<TF_Erro> dialog = F_Erro;
+        QVERIFY(dialog);
+        application.reset();
+        QVERIFY(dialog.isNull());
+        QCOMPARE(F_Erro, nullptr);
+    }
+};
+
+QTEST_MAIN(ErrorsRegistrationTest)
+#include "errorsregistrationtest.moc"
