@@ -1,5 +1,7 @@
 #include "parametros_detalhe.h"
 
+#include "parametros_abas.h"
+
 #include "parametros_lista.h"
 
 #include <data/dataroutines.h>
@@ -101,7 +103,25 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
         }
     });
 
-    Label26 = new QLabel(QStringLiteral("Fator Estoque Segurança"), Compra);
+    PageControlCompras = new QTabWidget(Compra);
+    PageControlCompras->setObjectName(QStringLiteral("PageControlCompras"));
+    (new QVBoxLayout(Compra))->addWidget(PageControlCompras);
+    tsComprasGeral = pagina(PageControlCompras, QStringLiteral("tsComprasGeral"), QStringLiteral("Geral"));
+    tsMonitoramento = pagina(PageControlCompras, QStringLiteral("tsMonitoramento"), QStringLiteral("Monitoramento"));
+    tsUsuarios = pagina(PageControlCompras, QStringLiteral("tsUsuarios"), QStringLiteral("Usuários"));
+    auto *comprasGeral = new QVBoxLayout(tsComprasGeral);
+    PanelComprasGeral = new QWidget(tsComprasGeral);
+    PanelComprasGeral->setObjectName(QStringLiteral("PanelComprasGeral"));
+    PageControlComprasGeral = new QTabWidget(tsComprasGeral);
+    PageControlComprasGeral->setObjectName(QStringLiteral("PageControlComprasGeral"));
+    comprasGeral->addWidget(PanelComprasGeral);
+    comprasGeral->addWidget(PageControlComprasGeral, 1);
+    tsSolicitacao = pagina(PageControlComprasGeral, QStringLiteral("tsSolicitacao"), QStringLiteral("Solicitação"));
+    tsCotacao = pagina(PageControlComprasGeral, QStringLiteral("tsCotacao"), QStringLiteral("Cotação"));
+    tsOrdemCompra = pagina(PageControlComprasGeral, QStringLiteral("tsOrdemCompra"), QStringLiteral("Ordem Compra"));
+    tsFollowUp = pagina(PageControlComprasGeral, QStringLiteral("tsFollowUp"), QStringLiteral("Follow-Up"));
+
+    Label26 = new QLabel(QStringLiteral("Fator Estoque Segurança"), PanelComprasGeral);
     Label26->setObjectName(QStringLiteral("Label26"));
     Label26->installEventFilter(this);
 
@@ -112,6 +132,8 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
         plano_contas_unificado = BuscaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
         ValidaObjetoCustoDaContaContabil = true;
     });
+
+    parametros::MontaAbas(*this);
 }
 
 TF_Parametros_Materiais_Detalhe::~TF_Parametros_Materiais_Detalhe() = default;

@@ -55,6 +55,19 @@ public:
     QWidget *Compra;
     QWidget *tsDevolucao;
     QWidget *tsDifal;
+    // "Compras" holds a tab control of its own (pages "Geral", "Monitoramento", "Usuários"); its
+    // "Geral" page holds the general purchase settings above a further tab control ("Solicitação",
+    // "Cotação", "Ordem Compra", "Follow-Up").
+    QTabWidget *PageControlCompras;
+    QWidget *tsComprasGeral;
+    QWidget *tsMonitoramento;
+    QWidget *tsUsuarios;
+    QWidget *PanelComprasGeral;  // the general purchase settings, above the inner tab control
+    QTabWidget *PageControlComprasGeral;
+    QWidget *tsSolicitacao;
+    QWidget *tsCotacao;
+    QWidget *tsOrdemCompra;
+    QWidget *tsFollowUp;
     // The caption "Fator Estoque Segurança" of the "Compras" tab; a click toggles the hidden
     // switch of the price table.
     QLabel *Label26;
