@@ -606,7 +606,14 @@ private:
             if (std::getenv("KORVA_SQL_TRACE")) {
                 std::fprintf(stderr, "korva-db: %s\n", tr_->sql.c_str());
             }
-            const int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, nullptr);
+            const char *tail = nullptr;
+            const int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, &tail);
+            if (rc == SQLITE_OK && tail && std::string(tail).find_first_not_of(" \t\r\n") != std::string::npos) {
+                // One statement only: whatever follows the first one is refused, never run.
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw Error::ora(911, "invalid character", text_);
+            }
             if (rc != SQLITE_OK) {
                 sqlite3_finalize(st_);
                 st_ = nullptr;
