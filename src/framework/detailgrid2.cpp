@@ -398,8 +398,20 @@ void TF_DetailGrid2::B_SairClick()
 
 void TF_DetailGrid2::FormClose(bool &canClose)
 {
-    if (!MainTable || NO_Update || !MainTable->cachedUpdates() || !MainTable->isActive()
-        || (!MainTable->updatesPending() && !RegistroAlterado(MainTable))) {
+    if (!MainTable || NO_Update || !MainTable->cachedUpdates() || !MainTable->isActive()) {
+        return;
+    }
+    // Text typed into the edit that still has the focus belongs to the record being judged.
+    if (MainTable->isEditing()) {
+        for (tk::DataSource *fonte : MainTable->dataSources()) {
+            fonte->updateData();
+        }
+    }
+    // The dataset counts a record still being inserted among its pending updates; here only
+    // what was posted counts, and the record being inserted is judged by its values. (Every
+    // save applies what it posts, so nothing else is pending while a record is inserted.)
+    const bool pendentes = MainTable->state() != tk::DataSetState::Insert && MainTable->updatesPending();
+    if (!pendentes && !RegistroAlterado(MainTable)) {
         return;
     }
     switch (tk::messageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), tk::MsgType::Confirmation,
