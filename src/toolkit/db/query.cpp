@@ -921,13 +921,23 @@ void Query::cancel()
         beforeCancel(*this);
     }
     const bool wasInsert = state_ == DataSetState::Insert;
+    const int removed = current_;
     if (wasInsert) {
-        const int removed = current_;
         rows_.erase(rows_.begin() + removed);
         inserting_.reset();
         if (current_ >= int(rows_.size())) {
             current_ = int(rows_.size()) - 1;
         }
+    }
+    buffer_.clear();
+    modified_ = false;
+    for (auto &f : fields_) {
+        f->modified_ = false;
+    }
+    // Browse first: a grid that hears of the removal moves its current row, and moving while
+    // still inserting would post the record being cancelled.
+    setState(DataSetState::Browse);
+    if (wasInsert) {
         emit rowRemoved(removed);
         if (rows_.empty()) {
             ensureRow(0);
@@ -936,12 +946,6 @@ void Query::cancel()
         eof_ = rows_.empty();
         bof_ = current_ <= 0;
     }
-    buffer_.clear();
-    modified_ = false;
-    for (auto &f : fields_) {
-        f->modified_ = false;
-    }
-    setState(DataSetState::Browse);
     emit recordChanged(nullptr);
     if (wasInsert) {
         emit scrolled();

@@ -79,6 +79,7 @@ private slots:
     void failedDeleteIsUndoneByCancelUpdates();
     void requiredFieldRefusesThePost();
     void afterInsertFailureInsertsNothing();
+    void cancelledInsertIsRemovedInBrowseState();
     void eventsRunInOrder();
     void changingTheTextKeepsParameterValuesByName();
     void unboundParameterIsRefused();
@@ -306,6 +307,30 @@ void QueryTest::afterInsertFailureInsertsNothing()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, l.query.insert());
     QCOMPARE(l.query.state(), DataSetState::Browse);
     QCOMPARE(l.query.recordCount(), 1);
+    QVERIFY(!l.query.updatesPending());
+}
+
+void QueryTest::cancelledInsertIsRemovedInBrowseState()
+{
+    // A grid hearing of the removal moves its current row; were the query still inserting,
+    // that move would post the very record being cancelled and run its checks again.
+    TkDbFixture f;
+    f.seed(2);
+    CachedList l;
+    int posts = 0;
+    l.query.beforePost = [&posts](Query &) { ++posts; };
+    l.query.open();
+    QList<DataSetState> statesAtRemoval;
+    connect(&l.query, &Query::rowRemoved, this, [&](int) {
+        statesAtRemoval << l.query.state();
+        l.query.first();
+    });
+    l.query.insert();
+    l.query.fieldByName(QStringLiteral("VALOR"))->setAsFloat(7);
+    l.query.cancel();
+    QCOMPARE(statesAtRemoval, QList<DataSetState>{DataSetState::Browse});
+    QCOMPARE(posts, 0);
+    QCOMPARE(l.query.recordCount(), 2);
     QVERIFY(!l.query.updatesPending());
 }
 
