@@ -330,6 +330,11 @@ void TF_DetailGrid2::RegistraOnExit(tk::DBEdit *edit, std::function<void()> hand
 {
     exitHandlers_[edit] = handler;
     connect(edit, &tk::DBEdit::exited, this, tk::guarded([this, edit] {
+        // Leaving an edit because the screen closes, or after the record was cancelled or
+        // saved, checks nothing: there is no record in edit to check against.
+        if (!isVisible() || (MainTable && !MainTable->isEditing())) {
+            return;
+        }
         const auto h = exitHandlers_.find(edit);
         if (h != exitHandlers_.end() && h->second) {
             h->second();

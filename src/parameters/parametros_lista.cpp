@@ -4,6 +4,7 @@
 #include "parametros_jobs.h"
 #include "parametros_registro.h"
 #include "parametros_sql.h"
+#include "parametros_validacao.h"
 
 #include <data/dataroutines.h>
 #include <plugin/pluginregistry.h>
@@ -166,8 +167,10 @@ void TF_Parametros_Materiais::Q_ParametrosAfterInsert()
 
 void TF_Parametros_Materiais::Q_ParametrosBeforePost()
 {
-    MantemJobPrazoEntrega(*Q_Parametros);
-    MantemJobReserva(*Q_Parametros);
+    parametros::ValidaParametros(*Q_Parametros, F_Parametros_Materiais_Detalhe, [this] {
+        MantemJobPrazoEntrega(*Q_Parametros);
+        MantemJobReserva(*Q_Parametros);
+    });
 }
 
 void TF_Parametros_Materiais::Q_ParametrosAfterPost()

@@ -28,44 +28,8 @@ using tk::testing::ScriptedDialogs;
 namespace {
 
 const QString kExisteEmpresa = QStringLiteral("Já existe cadastro de Parâmetros Materiais para esta empresa !");
-const QString kMovimentoNaoInformado = QStringLiteral("É necessário informar um tipo de movimentação!");
 const QString kMovimentoDevolucaoSaida = QStringLiteral(
     "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Saída\" !");
-
-QString movimentos(double)
-{
-    return QStringLiteral("select tm.codigo_tipo_movimentacao \"Código\", tm.Descricao \"Descrição\", "
-                          "tm.especie_relacionada \"Espécie\" from korva_mat.tipo_movimentacao tm");
-}
-
-// Two instances of the "Tipo Movimentação Estoque" table: a plain description refresh and a
-// movement-type rule.
-std::vector<parametros::CampoPesquisa> instancias()
-{
-    parametros::CampoPesquisa requisicao;
-    requisicao.edit = QStringLiteral("DBEdit2");
-    requisicao.coluna = QStringLiteral("REQUISICAO_SAIDA");
-    requisicao.botao = QStringLiteral("b_Requisicao");
-    requisicao.pesquisa = movimentos;
-    requisicao.forma = parametros::FormaSaida::A;
-    requisicao.fonte = QStringLiteral("KORVA_MAT.TIPO_MOVIMENTACAO");
-    requisicao.chave = QStringLiteral("codigo_tipo_movimentacao");
-    requisicao.preenche = {{QStringLiteral("Descricao"), QStringLiteral("DESCRICAO_REQUISICAO")}};
-
-    parametros::CampoPesquisa devolucao;
-    devolucao.edit = QStringLiteral("DBEdit10");
-    devolucao.coluna = QStringLiteral("TIPO_MOV_DEVOLUCAO_ENTRADA");
-    devolucao.botao = QStringLiteral("b_dev_entrada");
-    devolucao.pesquisa = movimentos;
-    devolucao.forma = parametros::FormaSaida::C;
-    devolucao.consulta = {QStringLiteral("select Classificacao, operacao, Descricao from korva_mat.tipo_movimentacao"),
-                          QStringLiteral(" where codigo_tipo_movimentacao = :codigo_tipo_movimentacao")};
-    devolucao.regra = {{QStringLiteral("Classificacao"), QStringLiteral("D")}, {QStringLiteral("operacao"), QStringLiteral("S")}};
-    devolucao.preenche = {{QStringLiteral("Descricao"), QStringLiteral("DESCRICAO_DEVOL_ENTRADA")}};
-    devolucao.mensagem = kMovimentoNaoInformado;
-    devolucao.mensagemRegra = kMovimentoDevolucaoSaida;
-    return {requisicao, devolucao};
-}
 
 // Types over the edit's text, as a user does.
 void digita(QLineEdit *edit, const QString &texto)
@@ -93,22 +57,6 @@ private:
     {
         const korva::db::Value v = db->scalar(sql);
         return v.isNull() ? -1.0 : v.toDouble();
-    }
-
-    // Code edits and search buttons as a tab lays them out, bound to the row.
-    tk::DBEdit *edit(const QString &nome, const QString &coluna, const QString &botao)
-    {
-        auto *linha = new QHBoxLayout;
-        auto *e = new tk::DBEdit(detalhe()->tsGeral);
-        e->setObjectName(nome);
-        e->setDataSource(lista->DS_Parametros);
-        e->setDataField(coluna);
-        auto *b = new QToolButton(detalhe()->tsGeral);
-        b->setObjectName(botao);
-        linha->addWidget(e);
-        linha->addWidget(b);
-        static_cast<QBoxLayout *>(detalhe()->tsGeral->layout())->addLayout(linha);
-        return e;
     }
 
 private slots:
@@ -300,10 +248,9 @@ private slots:
     {
         lista->showModeless();
         QVERIFY(lista->Q_Parametros->locate(QStringLiteral("CODIGO_EMPRESA"), tk::Variant(1.0)));
-        new QVBoxLayout(detalhe()->tsGeral);
-        tk::DBEdit *requisicao = edit(QStringLiteral("DBEdit2"), QStringLiteral("REQUISICAO_SAIDA"), QStringLiteral("b_Requisicao"));
-        tk::DBEdit *devolucao = edit(QStringLiteral("DBEdit10"), QStringLiteral("TIPO_MOV_DEVOLUCAO_ENTRADA"), QStringLiteral("b_dev_entrada"));
-        detalhe()->CamposPesquisa->adiciona(instancias());
+        auto *requisicao = detalhe()->findChild<tk::DBEdit *>(QStringLiteral("DBEdit2"));
+        auto *devolucao = detalhe()->findChild<tk::DBEdit *>(QStringLiteral("DBEdit10"));
+        QVERIFY(requisicao && devolucao);
 
         auto pesquisa = tk::makeForm<TF_PesquisaGlobal5>();
         F_PesquisaGlobal5 = pesquisa.get();
@@ -311,6 +258,7 @@ private slots:
         QStringList passos;
         dialogs->onModal([&](QDialog &dialog) {
             QApplication::setActiveWindow(&dialog);
+            detalhe()->PageControl1->setCurrentWidget(detalhe()->tsTipoMovimentacao);
             // A code that does not exist: empty description, no message, the code stays.
             requisicao->setFocus();
             digita(requisicao, QStringLiteral("999"));

@@ -1,0 +1,168 @@
+// The numeric-range control of the system configuration row: the twelve overlap tests in their
+// order, the empty-bound and product-registry refusals, what an accepted or deactivated save
+// writes, and its independence from the parameter row's own save.
+#include "parametrostelafixture.h"
+
+#include <parameters/parametros_configuracao.h>
+
+#include <toolkit/db/datetime.h>
+
+namespace {
+
+const QString kNovoCadastro = QStringLiteral(
+    "Atenção! para ativar o controle de faixas numéricas é necessario que esteja ativa a utilização da versão mais "
+    "recente do cadastro de Produtos, Suprimentos e Serviços.");
+const QString kInforme = QStringLiteral("Atenção! Informe as Faixas Numéricas para Suprimentos, Produtos e Serviços!");
+
+}  // namespace
+
+class ParametrosConfiguracaoTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TelaFixture> f;
+
+    parametros::ConfiguracaoKorva &configuracao() { return parametros::ConfiguracaoKorva::daTela(*f->detalhe()); }
+    tk::Field *faixa(const char *nome) { return configuracao().Q_CONFIG_KORVA->fieldByName(QLatin1String(nome)); }
+
+    // "SI-SF PI-PF VI-VF", an empty side for an empty bound; true when the save accepts it.
+    bool grava(const QString &ativar, const QString &faixas)
+    {
+        parametros::ConfiguracaoKorva &c = configuracao();
+        c.Abre();
+        c.Q_CONFIG_KORVA->edit();
+        faixa("FAIXA_NUMERICA_ATIVAR")->setAsString(ativar);
+        const QStringList partes = faixas.split(QLatin1Char(' '));
+        const char *colunas[3][2] = {{"FAIXA_NUMERICA_SUPRIMENTO_INI", "FAIXA_NUMERICA_SUPRIMENTO_FIM"},
+                                     {"FAIXA_NUMERICA_PRODUTO_INI", "FAIXA_NUMERICA_PRODUTO_FIM"},
+                                     {"FAIXA_NUMERICA_SERVICO_INI", "FAIXA_NUMERICA_SERVICO_FIM"}};
+        for (int i = 0; i < 3; ++i) {
+            faixa(colunas[i][0])->setAsString(partes.value(i).section(QLatin1Char('-'), 0, 0));
+            faixa(colunas[i][1])->setAsString(partes.value(i).section(QLatin1Char('-'), 1, 1));
+        }
+        try {
+            c.Grava();
+            return true;
+        } catch (const tk::Abort &) {
+            return false;
+        }
+    }
+
+private slots:
+    void init() { f = std::make_unique<TelaFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void overlapping_ranges_are_refused_by_the_first_test_that_finds_them_data()
+    {
+        QTest::addColumn<QString>("faixas");
+        QTest::addColumn<QString>("mensagem");
+        const QString sup = QStringLiteral("Atenção! A Faixa numérica de Suprimentos %1 a %2 conflita com a Faixa de %3.");
+        const QString serv = QStringLiteral("Atenção! A Faixa numérica de Serviços %1 a %2 conflita com a Faixa de %3.");
+        const QString prod = QStringLiteral("Atenção! A Faixa numérica de Produtos %1 a %2 conflita com a Faixa de %3.");
+        QTest::newRow("all empty: 0 lies in 0..0") << QStringLiteral("- - -") << sup.arg("", "", "Produtos");
+        QTest::newRow("supplies start in products") << QStringLiteral("150-300 100-200 500-600")
+                                                    << sup.arg("150", "300", "Produtos");
+        QTest::newRow("supplies end touches products") << QStringLiteral("1-100 100-200 201-300")
+                                                       << sup.arg("1", "100", "Produtos");
+        QTest::newRow("supplies start in services") << QStringLiteral("250-400 1-100 200-300")
+                                                    << sup.arg("250", "400", "Serviços");
+        QTest::newRow("supplies end in services") << QStringLiteral("150-250 1-100 200-300")
+                                                  << sup.arg("150", "250", "Serviços");
+        QTest::newRow("services start in products") << QStringLiteral("1-10 100-200 150-300")
+                                                    << serv.arg("150", "300", "Produtos");
+        QTest::newRow("services end in products") << QStringLiteral("1-10 100-200 50-150")
+                                                  << serv.arg("50", "150", "Produtos");
+        QTest::newRow("services inside supplies") << QStringLiteral("1-100 500-600 10-20")
+                                                  << serv.arg("10", "20", "Suprimentos");
+        QTest::newRow("products inside supplies") << QStringLiteral("1-100 10-20 500-600")
+                                                  << prod.arg("10", "20", "Suprimentos");
+        QTest::newRow("reversed products touching services by its end") << QStringLiteral("1-10 300-150 100-200")
+                                                                         << prod.arg("300", "150", "Serviços");
+        QTest::newRow("one bound empty and its 0 outside every range") << QStringLiteral("1-100 101-200 201-") << kInforme;
+    }
+
+    void overlapping_ranges_are_refused_by_the_first_test_that_finds_them()
+    {
+        QFETCH(QString, faixas);
+        QFETCH(QString, mensagem);
+        QVERIFY(!grava(QStringLiteral("1"), faixas));
+        QCOMPARE(f->dialogos.messageTexts(), QStringList{mensagem});
+        QCOMPARE(f->dialogos.messages().first().type, tk::MsgType::Error);
+        QCOMPARE(configuracao().Q_CONFIG_KORVA->state(), tk::DataSetState::Edit);
+    }
+
+    void an_accepted_activation_records_user_and_time_and_is_written_at_once()
+    {
+        const tk::DateTime antes = tk::now();
+        QVERIFY(grava(QStringLiteral("1"), QStringLiteral("1-100 101-200 201-300")));
+        QVERIFY(f->dialogos.messages().isEmpty());
+        QCOMPARE(configuracao().Q_CONFIG_KORVA->state(), tk::DataSetState::Browse);
+        QCOMPARE(f->texto("SELECT FAIXA_NUMERICA_SUPRIMENTO_INI || '-' || FAIXA_NUMERICA_SUPRIMENTO_FIM || ' ' || "
+                          "FAIXA_NUMERICA_PRODUTO_INI || '-' || FAIXA_NUMERICA_PRODUTO_FIM || ' ' || "
+                          "FAIXA_NUMERICA_SERVICO_INI || '-' || FAIXA_NUMERICA_SERVICO_FIM || ' ' || FAIXA_NUMERICA_USUARIO "
+                          "FROM KORVA.CONFIG_KORVA"),
+                 QStringLiteral("1-100 101-200 201-300 KORVA"));
+        // The reopened row shows the time of this save, taken from this machine's clock.
+        QVERIFY(faixa("FAIXA_NUMERICA_DATA_ATIVACAO")->asDateTime() >= antes - 1.0 / 86400);
+
+        // Deactivating empties user and time and keeps the bounds.
+        QVERIFY(grava(QStringLiteral("0"), QStringLiteral("1-100 101-200 201-")));
+        QCOMPARE(f->texto("SELECT NVL(FAIXA_NUMERICA_USUARIO, 'vazio') || ' ' || NVL(TO_CHAR(FAIXA_NUMERICA_DATA_ATIVACAO), "
+                          "'vazia') || ' ' || NVL(TO_CHAR(FAIXA_NUMERICA_SERVICO_FIM), 'sem fim') FROM KORVA.CONFIG_KORVA"),
+                 QStringLiteral("vazio vazia sem fim"));
+    }
+
+    void the_product_registry_setting_decides_before_the_ranges_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("old registry") << QStringLiteral("0") << QStringList{kNovoCadastro};
+        QTest::newRow("setting empty") << QStringLiteral("NULL") << QStringList();
+        QTest::newRow("new registry") << QStringLiteral("1") << QStringList();
+    }
+
+    void the_product_registry_setting_decides_before_the_ranges()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QStringList, mensagens);
+        f->db.exec("UPDATE KORVA.CONFIG_KORVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = " + valor.toStdString());
+        QCOMPARE(grava(QStringLiteral("1"), QStringLiteral("1-100 101-200 201-300")), mensagens.isEmpty());
+        QCOMPARE(f->dialogos.messageTexts(), mensagens);
+    }
+
+    void the_screen_saves_the_ranges_first_even_when_the_parameters_are_refused()
+    {
+        bool editadaNaAbertura = true;
+        f->altera(1, [&](QDialog &) {
+            tk::Query *q = configuracao().Q_CONFIG_KORVA;
+            editadaNaAbertura = q->isEditing();
+            q->edit();
+            faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->setAsFloat(450000);
+            f->campo("TAMANHO_MAXIMO_ANEXO")->setAsFloat(0);
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+            // A change never saved is dropped at the next opening.
+            q->edit();
+            faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->setAsFloat(1);
+        });
+        QVERIFY(!editadaNaAbertura);
+        QCOMPARE(f->dialogos.messageTexts(), QStringList{QStringLiteral("Tamanho do anexo não pode ser menor ou igual a 0 Mb!")});
+        QCOMPARE(f->numero("SELECT FAIXA_NUMERICA_SUPRIMENTO_FIM FROM KORVA.CONFIG_KORVA"), 450000.0);
+
+        f->altera(1, [&](QDialog &) {
+            editadaNaAbertura = configuracao().Q_CONFIG_KORVA->isEditing();
+            QCOMPARE(faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->asFloat(), 450000.0);
+            // A refused range stops the save before the parameter row is looked at.
+            configuracao().Q_CONFIG_KORVA->edit();
+            faixa("FAIXA_NUMERICA_PRODUTO_INI")->setAsFloat(400000);
+            f->campo("TAMANHO_MAXIMO_ANEXO")->setAsFloat(0);
+            f->dialogos.clear();
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+        });
+        QVERIFY(!editadaNaAbertura);
+        QCOMPARE(f->dialogos.messageTexts(),
+                 QStringList{QStringLiteral("Atenção! A Faixa numérica de Suprimentos 1 a 450000 conflita com a Faixa de Produtos.")});
+    }
+};
+
+QTEST_MAIN(ParametrosConfiguracaoTest)
+#include "parametrosconfiguracaotest.moc"
