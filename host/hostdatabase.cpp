@@ -1,28 +1,8 @@
 #include "hostdatabase.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 namespace host {
-
-namespace {
-
-// A secret that is not configured yet is generated once and kept in the settings file.
-std::string ensureSecret(const std::string &key, int length)
-{
-    std::string value = korva::db::setting(key);
-    if (!value.empty()) {
-        return value;
-    }
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < length; ++i) {
-        value += alphabet[QRandomGenerator::system()->bounded(36)];
-    }
-    korva::db::storeSetting(key, value);
-    return value;
-}
-
-}  // namespace
 
 std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
 {
@@ -31,8 +11,8 @@ std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
         korva::db::CreateOptions options;
         options.demo = true;
         options.user = user;
-        options.password = ensureSecret("password", 16);
-        options.rolePassword = ensureSecret("role_password", 29);
+        options.password = korva::db::ensureSecretSetting("password", 16);
+        options.rolePassword = korva::db::ensureSecretSetting("role_password", 29);
         korva::db::createDatabase(path.toStdString(), options);
     }
     auto session = korva::db::Session::open({path.toStdString(), user, korva::db::setting("password")});

@@ -639,13 +639,16 @@ std::int64_t objectNumber(Connection &c, const std::string &name, int type)
     return rows.empty() ? -1 : rows[0][0].toInteger();
 }
 
-// Password text as typed: the tokenizer upper-cases identifiers, passwords keep their case.
+// Password text as typed, from its first character to the end of the statement: the
+// tokenizer upper-cases identifiers and would split a password that starts with a digit.
 std::string rawToken(const std::string &text, const Token &t)
 {
     if (t.kind == Tk::QIdent) {
         return t.text;
     }
-    return text.substr(t.pos, t.len);
+    std::string rest = text.substr(t.pos);
+    const size_t end = rest.find_last_not_of(" \t\r\n;");
+    return end == std::string::npos ? std::string() : rest.substr(0, end + 1);
 }
 
 void createPrincipal(Connection &c, const std::string &text, const std::vector<Token> &t, int type)
@@ -803,7 +806,7 @@ void executeSetRole(Connection &c, const std::string &text, const std::vector<To
     std::string masked = text;
     for (size_t k = 0; k + 1 < t.size(); ++k) {
         if (isWord(t, k, "BY")) {
-            masked = text.substr(0, t[k + 1].pos) + "********" + text.substr(t[k + 1].pos + t[k + 1].len);
+            masked = text.substr(0, t[k + 1].pos) + "********";
         }
     }
     if (t.size() < 3) {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -265,6 +266,21 @@ void storeSetting(const std::string &key, const std::string &value)
         settings.sync();
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::string ensureSecretSetting(const std::string &key, int length)
+{
+    std::string value = setting(key);
+    if (!value.empty()) {
+        return value;
+    }
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < length; ++i) {
+        // A leading letter keeps the secret a valid identifier where a statement carries it.
+        value += alphabet[QRandomGenerator::system()->bounded(i == 0 ? 26 : 36)];
+    }
+    storeSetting(key, value);
+    return value;
 }
 
 std::string setting(const std::string &key, const std::string &fallback)

@@ -9,7 +9,6 @@
 #include <korva/db.h>
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <cstdio>
 #include <iostream>
@@ -49,21 +48,6 @@ korva::db::Value parseBind(const std::string &v)
         return Value::real(d);
     }
     return Value::text(v);
-}
-
-// A secret that is not configured yet is generated once and kept in the settings file.
-std::string ensureSecret(const std::string &key, int length)
-{
-    std::string value = korva::db::setting(key);
-    if (!value.empty()) {
-        return value;
-    }
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < length; ++i) {
-        value += alphabet[QRandomGenerator::system()->bounded(36)];
-    }
-    korva::db::storeSetting(key, value);
-    return value;
 }
 
 void printResult(korva::db::Statement &st)
@@ -149,8 +133,8 @@ int main(int argc, char **argv)
             korva::db::CreateOptions o;
             o.demo = initDemo;
             o.user = user;
-            o.password = password.empty() ? ensureSecret("password", 16) : password;
-            o.rolePassword = ensureSecret("role_password", 29);
+            o.password = password.empty() ? korva::db::ensureSecretSetting("password", 16) : password;
+            o.rolePassword = korva::db::ensureSecretSetting("role_password", 29);
             korva::db::createDatabase(db, o);
             if (!hasCommand) {
                 return 0;

@@ -412,11 +412,8 @@ void TF_DetailGrid2::FormClose(bool &canClose)
             fonte->updateData();
         }
     }
-    // The dataset counts a record still being inserted among its pending updates; here only
-    // what was posted counts, and the record being inserted is judged by its values. (Every
-    // save applies what it posts, so nothing else is pending while a record is inserted.)
-    const bool pendentes = MainTable->state() != tk::DataSetState::Insert && MainTable->updatesPending();
-    if (!pendentes && !RegistroAlterado(MainTable)) {
+    // What was posted counts as pending; the record being edited or inserted is judged by its values.
+    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable)) {
         return;
     }
     switch (tk::messageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), tk::MsgType::Confirmation,

@@ -256,6 +256,19 @@ void SessionTest::roleNeedsItsPasswordAndNeverShowsIt()
             QVERIFY(std::string(e.what()).find("WRONGPASSWORD123") == std::string::npos);
         }
     }
+    // A password starting with a digit is still one password, and all of it stays hidden.
+    db_->exec("ALTER USER KORVA IDENTIFIED BY 9ABC");
+    db_->exec("CREATE ROLE R_TESTE IDENTIFIED BY 12SEGREDO34");
+    db_->exec("GRANT R_TESTE TO KORVA");
+    db_->exec("SET ROLE R_TESTE IDENTIFIED BY 12SEGREDO34");
+    try {
+        db_->exec("SET ROLE R_TESTE IDENTIFIED BY 12SEGREDO99");
+        QFAIL("role enabled with a wrong password");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), 1979);
+        QVERIFY(e.statement().find("SEGREDO") == std::string::npos);
+    }
+    QVERIFY(Session::open({db_->path(), "KORVA", "9ABC"}));
     try {
         db_->exec("SET ROLE NAO_EXISTE IDENTIFIED BY X");
         QFAIL("unknown role enabled");

@@ -189,6 +189,10 @@ std::vector<std::string> splitScript(const std::string &script);
 // Writes a setting into the settings file (created readable by its owner only).
 void storeSetting(const std::string &key, const std::string &value);
 
+// The secret kept under `key`; when none is configured yet, a random one of `length` upper-case
+// letters and digits (starting with a letter) is generated and stored with storeSetting.
+std::string ensureSecretSetting(const std::string &key, int length);
+
 // Reads the settings shared by the tools, the host and the module: an ini file named by
 // KORVA_CONFIG, else $XDG_CONFIG_HOME/korva/korva.ini, else ~/.config/korva/korva.ini;
 // environment variables KORVA_<KEY> (upper-case, '.' and '/' as '_') take precedence.

@@ -1169,8 +1169,10 @@ bool Query::updatesPending() const
     if (!deleted_.empty()) {
         return true;
     }
-    return std::any_of(rows_.begin(), rows_.end(),
-                       [](const std::shared_ptr<Row> &r) { return r->status != UpdateStatus::Unmodified; });
+    // A record still being inserted reaches the cache only when it is posted.
+    return std::any_of(rows_.begin(), rows_.end(), [this](const std::shared_ptr<Row> &r) {
+        return r != inserting_ && r->status != UpdateStatus::Unmodified;
+    });
 }
 
 UpdateStatus Query::updateStatus() const

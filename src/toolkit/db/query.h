@@ -168,7 +168,8 @@ public:
     void commitUpdates();  // the cache becomes the read state: nothing is pending any more
     void cancelUpdates();  // deleted records come back, changed ones get their read values,
                            // new ones go
-    bool updatesPending() const;
+    bool updatesPending() const;  // posted and not yet applied: a record still being inserted is not
+                                  // among them
     UpdateStatus updateStatus() const;  // of the current record
 
     // ---- controls

@@ -80,6 +80,7 @@ private slots:
     void requiredFieldRefusesThePost();
     void afterInsertFailureInsertsNothing();
     void cancelledInsertIsRemovedInBrowseState();
+    void recordBeingInsertedIsNotPending();
     void eventsRunInOrder();
     void changingTheTextKeepsParameterValuesByName();
     void unboundParameterIsRefused();
@@ -332,6 +333,22 @@ void QueryTest::cancelledInsertIsRemovedInBrowseState()
     QCOMPARE(posts, 0);
     QCOMPARE(l.query.recordCount(), 2);
     QVERIFY(!l.query.updatesPending());
+}
+
+void QueryTest::recordBeingInsertedIsNotPending()
+{
+    // A record reaches the update cache when it is posted, not when its insert starts.
+    TkDbFixture f;
+    f.seed(2);
+    CachedList l;
+    l.query.open();
+    l.query.insert();
+    l.query.fieldByName(QStringLiteral("ID"))->setAsFloat(9);
+    QVERIFY(!l.query.updatesPending());
+    l.query.post();
+    QVERIFY(l.query.updatesPending());
+    l.query.edit();  // a posted insert stays pending while edited again
+    QVERIFY(l.query.updatesPending());
 }
 
 void QueryTest::eventsRunInOrder()
