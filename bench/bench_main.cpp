@@ -1,13 +1,18 @@
 // korva-bench: the engine and the dataset layer against SQLite's C API on the same file.
 //
 //   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
-//               [--user U --password P]
+//               [--repeat-dialog N] [--user U --password P]
 //       runs every measurement, each in a process of its own, and prints the table
-//   korva-bench compare open|search|search-dataset --db PATH [--pattern TEXT] [--repeat N]
+//   korva-bench compare open|search|search-dataset|dialog-open|dialog-search --db PATH [--pattern TEXT]
+//               [--repeat N]
 //       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
 //       base_first_ms=... base_median_ms=... base_rows=..."
-//   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset --db PATH ...
+//   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|
+//               dialog-open-sqlite|dialog-search|dialog-search-sqlite --db PATH ...
 //       one side alone, for its peak memory; prints "first_ms=... median_ms=... rows=... peak_kb=..."
+//
+// The dialog measurements run the search dialog in a QApplication on the offscreen platform;
+// the pattern's word, without its wildcards, is what is typed into the dialog.
 //
 // The login comes from the options or the settings (user_name, password); children get the
 // password through the environment, never on their command line.
@@ -15,6 +20,7 @@
 
 #include <korva/db.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,9 +39,11 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
-                 "                   [--repeat-search N] [--user U --password P]\n"
-                 "       korva-bench compare open|search|search-dataset --db PATH [--pattern TEXT] [--repeat N]\n"
-                 "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset\n"
+                 "                   [--repeat-search N] [--repeat-dialog N] [--user U --password P]\n"
+                 "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search\n"
+                 "                   --db PATH [--pattern TEXT] [--repeat N]\n"
+                 "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
+                 "                   dialog-open-sqlite|dialog-search|dialog-search-sqlite\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N] [--user U --password P]\n");
 }
 
@@ -50,6 +59,7 @@ struct Options {
     int repeat = 10;
     int repeatOpen = 200;
     int repeatSearch = 5;
+    int repeatDialog = 50;
 };
 
 int parseCount(const char *text)
@@ -99,6 +109,8 @@ Options parse(int argc, char **argv)
             o.repeatOpen = parseCount(next());
         } else if (a == "--repeat-search") {
             o.repeatSearch = parseCount(next());
+        } else if (a == "--repeat-dialog") {
+            o.repeatDialog = parseCount(next());
         } else if (a == "--user") {
             o.user = next();
         } else if (a == "--password") {
@@ -127,6 +139,12 @@ std::optional<bench::Task> taskOf(const std::string &kind)
     }
     if (kind == "search-dataset") {
         return bench::Task::SearchDataset;
+    }
+    if (kind == "dialog-open" || kind == "dialog-open-sqlite") {
+        return bench::Task::DialogOpen;
+    }
+    if (kind == "dialog-search" || kind == "dialog-search-sqlite") {
+        return bench::Task::DialogSearch;
     }
     return std::nullopt;
 }
@@ -278,8 +296,15 @@ int runAll(const Options &o)
     const auto memSearch = child(o, "measure", "search", o.large, 0);
     const auto memSearchBase = child(o, "measure", "search-sqlite", o.large, 0);
     const auto memSearchDataset = child(o, "measure", "search-dataset", o.large, 0);
+    const auto dialogOpen = child(o, "compare", "dialog-open", o.large, o.repeatDialog);
+    const auto dialogSearch = child(o, "compare", "dialog-search", o.large, o.repeatDialog);
+    const auto memDialogOpen = child(o, "measure", "dialog-open", o.large, 3);
+    const auto memDialogOpenBase = child(o, "measure", "dialog-open-sqlite", o.large, 3);
+    const auto memDialogSearch = child(o, "measure", "dialog-search", o.large, 3);
+    const auto memDialogSearchBase = child(o, "measure", "dialog-search-sqlite", o.large, 3);
     if (!openLarge || !openSmall || !search || !searchDataset || !memOpenLarge || !memOpenLargeBase || !memOpenSmall
-        || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset) {
+        || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset || !dialogOpen || !dialogSearch
+        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase) {
         return 1;
     }
     auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
@@ -289,14 +314,25 @@ int runAll(const Options &o)
                      at(search, "ours_rows"), at(searchDataset, "ours_rows"), found);
         return 1;
     }
+    for (const auto *dialog : {&dialogOpen, &dialogSearch}) {
+        if (at(*dialog, "ours_rows") != at(*dialog, "base_rows")) {
+            std::fprintf(stderr, "korva-bench: the search dialog held %.0f rows, sqlite3 read %.0f\n",
+                         at(*dialog, "ours_rows"), at(*dialog, "base_rows"));
+            return 1;
+        }
+    }
     const auto peak = [&](const std::optional<Figures> &f) { return static_cast<long>(at(f, "peak_kb")); };
 
     bool allMet = true;
     std::printf("Statement opened: %s\n", QString::fromUtf8(bench::kOpenStatement).simplified().toUtf8().constData());
     std::printf("Word search:      %s  with PALAVRA = '%s'\n",
                 QString::fromUtf8(bench::kSearchStatement).simplified().toUtf8().constData(), o.pattern.c_str());
-    std::printf("Times are medians of %d (open) and %d (search) rounds, ours and sqlite3 in turns, after a first run.\n\n",
-                o.repeatOpen, o.repeatSearch);
+    std::printf("Search dialog:    TF_PesquisaGlobal5 over %s ORDER BY \"%s\"; \"Contendo\" on \"Nome\" with '%s' typed\n",
+                QString::fromUtf8(bench::kDialogStatement).simplified().toUtf8().constData(), bench::kDialogOrder,
+                QString::fromStdString(o.pattern).remove(QLatin1Char('%')).toUtf8().constData());
+    std::printf("Times are medians of %d (open), %d (search) and %d (dialog) rounds, ours and sqlite3 in turns, after a "
+                "first run.\n\n",
+                o.repeatOpen, o.repeatSearch, o.repeatDialog);
     row("figure", "ours", "sqlite3", "ratio", "target", "");
     const double openOurs = at(openLarge, "ours_median_ms");
     const double openBase = at(openLarge, "base_median_ms");
@@ -331,15 +367,50 @@ int runAll(const Options &o)
         ratioText(peak(memSearch), peak(memSearchBase)), "-", "");
     row("peak memory, word search (dataset, all rows kept)", kb(peak(memSearchDataset)), kb(peak(memSearchBase)),
         ratioText(peak(memSearchDataset), peak(memSearchBase)), "-", "");
+    const double dialogOpenOurs = at(dialogOpen, "ours_median_ms");
+    const double dialogOpenBase = at(dialogOpen, "base_median_ms");
+    row("search dialog: open, first " + thousands(std::int64_t(at(dialogOpen, "ours_rows"))) + " rows, "
+            + large + " materials",
+        ms(dialogOpenOurs), ms(dialogOpenBase), ratioText(dialogOpenOurs, dialogOpenBase), "<= 2x",
+        verdict(dialogOpenOurs, dialogOpenBase, 2.0, allMet));
+    row("search dialog: first open on a fresh connection", ms(at(dialogOpen, "ours_first_ms")),
+        ms(at(dialogOpen, "base_first_ms")), ratioText(at(dialogOpen, "ours_first_ms"), at(dialogOpen, "base_first_ms")),
+        "-", "");
+    const double dialogSearchOurs = at(dialogSearch, "ours_median_ms");
+    const double dialogSearchBase = at(dialogSearch, "base_median_ms");
+    row("search dialog: \"Contendo\" search, first page (" + thousands(std::int64_t(at(dialogSearch, "ours_rows")))
+            + " rows)",
+        ms(dialogSearchOurs), ms(dialogSearchBase), ratioText(dialogSearchOurs, dialogSearchBase), "<= 1.5x",
+        verdict(dialogSearchOurs, dialogSearchBase, 1.5, allMet));
+    // The dialog's side holds a QApplication, its widgets and the offscreen platform; the
+    // baseline only SQLite.
+    row("peak memory, search dialog open, " + large + " materials", kb(peak(memDialogOpen)),
+        kb(peak(memDialogOpenBase)), ratioText(peak(memDialogOpen), peak(memDialogOpenBase)), "-", "");
+    row("peak memory, search dialog search", kb(peak(memDialogSearch)), kb(peak(memDialogSearchBase)),
+        ratioText(peak(memDialogSearch), peak(memDialogSearchBase)), "-", "");
     std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");
     return 0;
+}
+
+// The dialog measurements need widgets, on the offscreen platform so that nothing is shown and
+// every run draws alike; the others stay a QCoreApplication.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (argc > 2 && (std::string(argv[1]) == "measure" || std::string(argv[1]) == "compare")) {
+        const auto task = taskOf(argv[2]);
+        if (task && bench::needsWidgets(*task)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = makeApplication(argc, argv);
     const Options o = parse(argc, argv);
     try {
         if (!o.mode.empty()) {

@@ -1,18 +1,31 @@
 #include "bench_measure.h"
 
+#include <framework/clausula.h>
 #include <korva/db.h>
+#include <lookup/lookuppesquisaglobal5.h>
+#include <lookup/lookupsearch.h>
 #include <toolkit/db/database.h>
 #include <toolkit/db/query.h>
+#include <toolkit/ui/uiform.h>
+#include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uitesting.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,9 +42,24 @@ const char *const kSearchStatement =
     " WHERE UPPER(NOME) LIKE :PALAVRA\n"
     " ORDER BY CODIGO_MATERIAL";
 
+const char *const kDialogStatement =
+    "SELECT CODIGO_MATERIAL \"Código\", NOME \"Nome\", FAMILIA \"Família\", GRUPO \"Grupo\",\n"
+    "       UNIDADE \"Unidade\", SITUACAO \"Situação\"\n"
+    "  FROM KORVA_MAT.V_MATERIAL";
+
+const char *const kDialogOrder = "Código";
+
+bool needsWidgets(Task task)
+{
+    return task == Task::DialogOpen || task == Task::DialogSearch;
+}
+
 namespace {
 
 constexpr int kPageRows = 20;
+// The column the dialog searches and its 1-based place in kDialogStatement.
+constexpr const char *kDialogSearchField = "Nome";
+constexpr int kDialogSearchColumn = 2;
 constexpr const char *kSearchParam = "PALAVRA";
 
 // The engine's view KORVA_MAT.V_MATERIAL with SQLite's own functions in place of the engine's
@@ -163,12 +191,15 @@ class Runner {
 public:
     virtual ~Runner() = default;
     virtual std::int64_t once() = 0;  // returns the rows read
+    // The time of the last run when the runner times only a part of it itself (a dialog is
+    // set up and closed around what is measured); none when the whole run counts.
+    virtual std::optional<double> ownMs() const { return std::nullopt; }
 };
 
 class SqliteRunner : public Runner {
 public:
-    SqliteRunner(const Login &login, const char *oracle, std::string pattern, std::int64_t limit)
-        : db_(login.path), sql_(baselineSql(oracle)), pattern_(std::move(pattern)), limit_(limit)
+    SqliteRunner(const Login &login, const std::string &oracle, std::string pattern, std::int64_t limit)
+        : db_(login.path), sql_(baselineSql(oracle.c_str())), pattern_(std::move(pattern)), limit_(limit)
     {
     }
     ~SqliteRunner() override { globalSink = globalSink + db_.sink(); }
@@ -264,18 +295,141 @@ private:
     QString pattern_;
 };
 
+// The dialog's statement as its Open puts it into the query: between the markers, ordered.
+QStringList dialogLines()
+{
+    return clausula::EnvolveComMarcadores(QString::fromUtf8(kDialogStatement), QString::fromUtf8(kDialogOrder));
+}
+
+// The word typed into the dialog: the pattern without the wildcards "Contendo" adds itself.
+QString dialogWord(const std::string &pattern)
+{
+    QString word = QString::fromStdString(pattern);
+    while (word.startsWith(QLatin1Char('%'))) {
+        word.remove(0, 1);
+    }
+    while (word.endsWith(QLatin1Char('%'))) {
+        word.chop(1);
+    }
+    return word;
+}
+
+lookup::CondicaoPesquisa dialogCondition(const std::string &pattern)
+{
+    return lookup::MontaCondicao(QString::fromLatin1(kDialogSearchField), lookup::ModoCaixa::Maiusculas,
+                                 QStringLiteral("Contendo"), dialogWord(pattern));
+}
+
+// The statement the dialog's query runs after the search.
+QStringList dialogSearchLines(const std::string &pattern)
+{
+    return clausula::SubstituiCondicao(dialogLines(), dialogCondition(pattern).linha);
+}
+
+std::string joined(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// TF_PesquisaGlobal5 as a lookup button opens it, driven through the scripted dialog service
+// so that its modal run never blocks: the script runs once the dialog is shown.
+class DialogRunner : public Runner {
+public:
+    DialogRunner(const Login &login, Task task, const std::string &pattern)
+        : side_(login),
+          task_(task),
+          word_(dialogWord(pattern)),
+          searchLines_(dialogSearchLines(pattern)),
+          dialog_(tk::makeForm<TF_PesquisaGlobal5>())
+    {
+        const int contendo = int(lookup::OperadoresPesquisa5().indexOf(QStringLiteral("Contendo")));
+        if (contendo < 0) {
+            throw std::runtime_error("the search dialog offers no \"Contendo\"");
+        }
+        defaultOperator_ = contendo + 1;
+        previousHandler_ = tk::setUncaughtHandler([this](std::exception_ptr error) {
+            errors_ << tk::exceptionText(error);
+        });
+    }
+    ~DialogRunner() override { tk::setUncaughtHandler(previousHandler_); }
+
+    std::int64_t once() override
+    {
+        std::int64_t rows = -1;
+        QStringList searchedLines;
+        std::chrono::steady_clock::time_point opened;
+        dialogs_.onModal([&](QDialog &) {
+            if (task_ == Task::DialogOpen) {
+                ms_ = msSince(opened);
+                rows = dialog_->Query->fetchedCount();
+            } else {
+                dialog_->Word_Search->setText(word_);
+                const auto start = std::chrono::steady_clock::now();
+                dialog_->B_Localiza->click();
+                ms_ = msSince(start);
+                rows = dialog_->Query->fetchedCount();
+                searchedLines = dialog_->Query->sql();
+            }
+            dialog_->B_Cancela->click();
+        });
+        opened = std::chrono::steady_clock::now();
+        dialog_->Open(QString::fromUtf8(kDialogStatement), 1, kDialogSearchColumn, defaultOperator_, pgWordSearch,
+                      QString::fromUtf8(kDialogOrder));
+        // The scripted run shows and hides without an event loop; the events it posted are
+        // delivered here, untimed, as the host's loop would, so they do not pile up over rounds.
+        QCoreApplication::processEvents();
+        if (!dialogs_.unexpected().isEmpty() || !dialogs_.messages().isEmpty() || !errors_.isEmpty()) {
+            throw std::runtime_error("the search dialog did not run as scripted: "
+                                     + (dialogs_.unexpected() + dialogs_.messageTexts() + errors_)
+                                           .join(QStringLiteral("; "))
+                                           .toStdString());
+        }
+        if (rows < 0) {
+            throw std::runtime_error("the search dialog was not shown");
+        }
+        if (task_ == Task::DialogSearch && searchedLines != searchLines_) {
+            throw std::runtime_error("the search dialog ran another statement than the baseline's: "
+                                     + joined(searchedLines));
+        }
+        return rows;
+    }
+
+    std::optional<double> ownMs() const override { return ms_; }
+
+private:
+    DatasetSide side_;
+    Task task_;
+    QString word_;
+    QStringList searchLines_;
+    tk::testing::ScriptedDialogs dialogs_;
+    tk::FormPtr<TF_PesquisaGlobal5> dialog_;
+    int defaultOperator_ = 1;
+    double ms_ = 0;
+    QStringList errors_;
+    tk::UncaughtHandler previousHandler_;
+};
+
 std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, const std::string &pattern)
 {
     if (side == Side::Baseline) {
-        if (task == Task::Open) {
-            return std::make_unique<SqliteRunner>(login, kOpenStatement, std::string(), kPageRows);
+        switch (task) {
+        case Task::Open: return std::make_unique<SqliteRunner>(login, kOpenStatement, std::string(), kPageRows);
+        case Task::Search:
+        case Task::SearchDataset: return std::make_unique<SqliteRunner>(login, kSearchStatement, pattern, -1);
+        case Task::DialogOpen:
+            return std::make_unique<SqliteRunner>(login, joined(dialogLines()), std::string(), kPageRows);
+        case Task::DialogSearch:
+            return std::make_unique<SqliteRunner>(login, joined(dialogSearchLines(pattern)),
+                                                  dialogCondition(pattern).valor.toStdString(), kPageRows);
         }
-        return std::make_unique<SqliteRunner>(login, kSearchStatement, pattern, -1);
+        throw std::logic_error("unknown task");
     }
     switch (task) {
     case Task::Open: return std::make_unique<OpenRunner>(login);
     case Task::Search: return std::make_unique<SearchRunner>(login, pattern);
     case Task::SearchDataset: return std::make_unique<SearchDatasetRunner>(login, pattern);
+    case Task::DialogOpen:
+    case Task::DialogSearch: return std::make_unique<DialogRunner>(login, task, pattern);
     }
     throw std::logic_error("unknown task");
 }
@@ -289,7 +443,7 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         const std::int64_t rows = runner_.once();
-        const double ms = msSince(start);
+        const double ms = runner_.ownMs().value_or(msSince(start));
         if (first_) {
             result_.firstMs = ms;
             result_.rows = rows;

@@ -47,7 +47,23 @@ enum class Task {
     // The same search through the dataset layer (tk::Query, every row fetched into the
     // dataset) against the same baseline.
     SearchDataset,
+    // The search dialog TF_PesquisaGlobal5 opened over kDialogStatement, timed from its Open
+    // until it is shown holding its query's first rowset. The baseline prepares the dialog's
+    // wrapped statement (markers, order) and steps as many rows. Needs a QApplication.
+    DialogOpen,
+    // A "Contendo" search on "Nome" with the pattern's word typed into the open dialog, timed
+    // from the click on B_Localiza until the dialog holds the first page of results. The
+    // baseline runs the same searched statement with the same bound value and steps as many
+    // rows. Needs a QApplication.
+    DialogSearch,
 };
+
+// The statement a material lookup button hands the search dialog, and the column it orders by.
+extern const char *const kDialogStatement;
+extern const char *const kDialogOrder;
+
+// Whether the task drives widgets (the process needs a QApplication).
+bool needsWidgets(Task task);
 
 // One side alone, for its peak memory: a first run, then `repeat` more.
 Result measure(Task task, Side side, const Login &login, const std::string &pattern, int repeat);

@@ -15,7 +15,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 execute_process(COMMAND ${BENCH} --small ${WORK}/volume.db --large ${WORK}/volume.db
-                        --repeat-open 1 --repeat-search 1
+                        --repeat-open 1 --repeat-search 1 --repeat-dialog 1
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 message("${out}")
 if(NOT rc EQUAL 0)
@@ -23,4 +23,10 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT out MATCHES "word search, [0-9,]+ of 1,000 rows")
   message(FATAL_ERROR "korva-bench did not report the word search over 1,000 materials")
+endif()
+if(NOT out MATCHES "search dialog: open, first [0-9,]+ rows, 1,000 materials")
+  message(FATAL_ERROR "korva-bench did not report the search dialog's opening over 1,000 materials")
+endif()
+if(NOT out MATCHES "search dialog: \"Contendo\" search, first page")
+  message(FATAL_ERROR "korva-bench did not report the search dialog's word search")
 endif()

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the benchmarks: builds the programs if needed, generates the volume databases once into
-# <build>/bench/ and prints the table (figure, ours, sqlite3 baseline, ratio, target).
+# <build>/bench/ and prints the table (figure, ours, sqlite3 baseline, ratio, target), the
+# search dialog's figures among them (run offscreen, no display needed).
 #
-#   bench/run.sh [korva-bench options, e.g. --pattern %SEXTAVAD% --repeat-search 5]
+#   bench/run.sh [korva-bench options, e.g. --pattern %SEXTAVAD% --repeat-search 5 --repeat-dialog 50]
 #
 # BUILD_DIR picks the build folder (default: build/ at the top of the tree; a new one is configured
 # as Release); MATERIALS the size of the large database (default 1000000; the small one holds a
