@@ -37,6 +37,16 @@ private:
 
 }  // namespace
 
+QuietQuery::QuietQuery(tk::Query &query) : m_query(query)
+{
+    m_query.disableControls();
+}
+
+QuietQuery::~QuietQuery()
+{
+    m_query.enableControls();
+}
+
 SearchGridForm::SearchGridForm(const QString &pesquisarCaption, QWidget *parent)
     : LookupForm(parent)
 {
@@ -165,10 +175,13 @@ tk::Variant ColumnSearchForm::abre(const QString &sql, int resultField, int defa
                                    pgStyle style, const QString &orderField)
 {
     ClosesQuery closes(*Query);
-    Query->close();
-    Query->setSql(clausula::EnvolveComMarcadores(sql, orderField));
-    Query->open();
-    DBGrid1->resizeColumnsToContents();
+    {
+        QuietQuery quiet(*Query);
+        Query->close();
+        Query->setSql(clausula::EnvolveComMarcadores(sql, orderField));
+        Query->open();
+    }
+    DBGrid1->sizeColumnsFromFields();
 
     if (style == pgWordSearch) {
         botaoPesquisa()->setVisible(true);
@@ -195,16 +208,24 @@ tk::Variant ColumnSearchForm::abre(const QString &sql, int resultField, int defa
 
 void ColumnSearchForm::aplicaPesquisa()
 {
-    AplicaCondicao(*Query, condicao());
-    Query->open();
+    {
+        QuietQuery quiet(*Query);
+        AplicaCondicao(*Query, condicao());
+        Query->open();
+    }
+    DBGrid1->sizeColumnsFromFields();
 }
 
 void ColumnSearchForm::tituloClicado(int column, const QString &fieldName)
 {
     Q_UNUSED(column)
     tk::BusyCursor busy;
-    Query->setSql(clausula::SubstituiOrdem(Query->sql(), fieldName));
-    Query->open();
+    {
+        QuietQuery quiet(*Query);
+        Query->setSql(clausula::SubstituiOrdem(Query->sql(), fieldName));
+        Query->open();
+    }
+    DBGrid1->sizeColumnsFromFields();
 }
 
 }  // namespace lookup

@@ -48,6 +48,20 @@ struct SearchPanel {
     CondicaoPesquisa condicao() const;
 };
 
+// Holds a query's controls back while it closes, changes and reopens, so that its grid is
+// rebuilt once, at the end, instead of at every step (Delphi's DisableControls/EnableControls).
+class QuietQuery
+{
+public:
+    explicit QuietQuery(tk::Query &query);
+    ~QuietQuery();
+    QuietQuery(const QuietQuery &) = delete;
+    QuietQuery &operator=(const QuietQuery &) = delete;
+
+private:
+    tk::Query &m_query;
+};
+
 class SearchGridForm : public LookupForm
 {
     Q_OBJECT

@@ -77,7 +77,7 @@ tk::Variant TF_PesquisaGlobal::Open()
     }
     Query->close();
     Query->open();
-    DBGrid1->resizeColumnsToContents();
+    DBGrid1->sizeColumnsFromFields();
 
     if (showModal() != tk::mrOk) {
         return {};

@@ -1,17 +1,89 @@
 #include "toolkit/ui/uidbgrid.h"
 
 #include "toolkit/db/datasource.h"
+#include "toolkit/db/field.h"
 #include "toolkit/db/query.h"
 
 #include <QHeaderView>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace tk {
+
+namespace {
+
+// QHeaderView measures the text of every section (up to two hundred) for its size hint each
+// time the sections change, which a grid does on every open of its dataset. The row indicator
+// has a fixed width, and single-line titles are as tall whatever they say, so neither needs it.
+class GridHeader : public QHeaderView
+{
+public:
+    GridHeader(Qt::Orientation orientation, QWidget *parent)
+        : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical) {
+            if (minimumWidth() == maximumWidth()) {
+                return {minimumWidth(), defaultSectionSize()};
+            }
+            return QHeaderView::sizeHint();
+        }
+        if (!singleLineTitles()) {
+            return QHeaderView::sizeHint();
+        }
+        if (!m_titleHint.isValid()) {
+            m_titleHint = QHeaderView::sizeHint();
+        }
+        return m_titleHint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            m_titleHint = QSize();
+        }
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    bool singleLineTitles() const
+    {
+        const QAbstractItemModel *titles = model();
+        if (!titles) {
+            return false;
+        }
+        const int count = titles->columnCount(rootIndex());
+        if (count == 0) {
+            return false;
+        }
+        for (int section = 0; section < count; ++section) {
+            if (titles->headerData(section, Qt::Horizontal).toString().contains(QLatin1Char('\n'))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    mutable QSize m_titleHint;
+};
+
+} // namespace
 
 DBGrid::DBGrid(QWidget *parent)
     : Guarded<QTableView>(parent)
     , m_model(new DataSetModel(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,6 +117,31 @@ DBGrid::DBGrid(QWidget *parent)
 void DBGrid::setColumns(std::vector<GridColumn> columns)
 {
     m_model->setColumns(std::move(columns));
+}
+
+void DBGrid::sizeColumnsFromFields(int maxChars)
+{
+    const int cellChar = fontMetrics().averageCharWidth();
+    QHeaderView *header = horizontalHeader();
+    const int titleChar = header->fontMetrics().averageCharWidth();
+    // Room for the cell's and the title's margins, and the sort arrow the title may show.
+    const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    const int titlePadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+                             + style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const auto &columns = m_model->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int section = int(i);
+        if (columns[i].width > 0 || isColumnHidden(section)) {
+            continue;
+        }
+        const Field *field = m_model->fieldOf(section);
+        const int chars = std::min(maxChars, field ? field->displayWidth() : 0);
+        const int title = int(m_model->headerData(section, Qt::Horizontal).toString().size());
+        const int width = std::max(chars * cellChar + cellPadding, std::min(maxChars, title) * titleChar + titlePadding);
+        if (columnWidth(section) != width) {
+            setColumnWidth(section, width);
+        }
+    }
 }
 
 void DBGrid::setReadOnly(bool readOnly)

@@ -21,6 +21,10 @@ public:
     void setDataSource(DataSource *source) { m_model->setDataSource(source); }
     DataSource *dataSource() const { return m_model->dataSource(); }
     void setColumns(std::vector<GridColumn> columns);
+    // Widens each column without a width of its own to its field's display width or its title,
+    // whichever is longer, at the average character width, at most `maxChars` characters.
+    // Measures no cell text, so it costs the same however many rows the grid holds.
+    void sizeColumnsFromFields(int maxChars = 40);
 
     bool isReadOnly() const { return m_model->isReadOnly(); }
     void setReadOnly(bool readOnly);
