@@ -1,4 +1,5 @@
 // Anonymous blocks, DDL and role statements: the parts of the dialect that SQLite has no form for.
+#include "ascii.h"
 #include "connection.h"
 
 #include <QDateTime>
@@ -13,14 +14,6 @@ namespace {
 
 using sql::Tk;
 using sql::Token;
-
-std::string upper(std::string s)
-{
-    for (char &c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 bool isWord(const std::vector<Token> &t, size_t i, const char *w)
 {
@@ -156,7 +149,7 @@ private:
             if (toks_[k].kind == Tk::Ident && env.records.count(toks_[k].text) && isOp(toks_, k + 1, ".")
                 && k + 2 < e && (toks_[k + 2].kind == Tk::Ident || toks_[k + 2].kind == Tk::QIdent)) {
                 const auto &row = env.records.at(toks_[k].text);
-                const std::string col = upper(toks_[k + 2].text);
+                const std::string col = upperAscii(toks_[k + 2].text);
                 auto it = row.find(col);
                 if (it == row.end()) {
                     pls(text_, "PLS-00302: component '" + col + "' must be declared", text_);
@@ -195,7 +188,7 @@ private:
             if (rows) {
                 std::map<std::string, Value> row;
                 for (int col = 0; col < sqlite3_column_count(st); ++col) {
-                    row[upper(sqlite3_column_name(st, col))] = fromSqlite(sqlite3_column_value(st, col));
+                    row[upperAscii(sqlite3_column_name(st, col))] = fromSqlite(sqlite3_column_value(st, col));
                 }
                 rows->push_back(std::move(row));
             }
@@ -336,7 +329,7 @@ private:
         std::string name;
         size_t k = i;
         while (k < e && (toks_[k].kind == Tk::Ident || toks_[k].kind == Tk::QIdent)) {
-            name += upper(toks_[k].text);
+            name += upperAscii(toks_[k].text);
             if (isOp(toks_, k + 1, ".")) {
                 name += '.';
                 k += 2;
@@ -420,7 +413,7 @@ std::string chainName(const std::vector<Token> &t, size_t &i, const std::string 
 {
     std::string name;
     while (i < t.size() && (t[i].kind == Tk::Ident || t[i].kind == Tk::QIdent)) {
-        name += upper(t[i].text);
+        name += upperAscii(t[i].text);
         if (isOp(t, i + 1, ".")) {
             name += '.';
             i += 2;
@@ -468,7 +461,7 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
             size_t p = b;
             std::string def;
             if (isWord(t, p, "CONSTRAINT")) {
-                def = "CONSTRAINT " + sql::quoteIdent(upper(t[p + 1].text)) + " ";
+                def = "CONSTRAINT " + sql::quoteIdent(upperAscii(t[p + 1].text)) + " ";
                 p += 2;
             }
             if (isWord(t, p, "FOREIGN")) {
@@ -485,7 +478,7 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
             tableConstraints.push_back(def);
             continue;
         }
-        const std::string col = upper(t[b].text);
+        const std::string col = upperAscii(t[b].text);
         size_t p = b + 1;
         if (p >= e || t[p].kind != Tk::Ident) {
             throw Error::ora(902, "invalid datatype", text);
@@ -654,7 +647,7 @@ std::string rawToken(const std::string &text, const Token &t)
 void createPrincipal(Connection &c, const std::string &text, const std::vector<Token> &t, int type)
 {
     size_t i = 2;
-    const std::string name = upper(t[i].text);
+    const std::string name = upperAscii(t[i].text);
     ++i;
     std::string hash;
     if (isWord(t, i, "IDENTIFIED") && isWord(t, i + 1, "BY") && i + 2 < t.size()) {
@@ -751,7 +744,7 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
         const std::string name = chainName(t, i, text);
         if (what == "TABLE" || what == "VIEW" || what == "INDEX") {
             const auto rows = c.queryInternal("SELECT 1 FROM sqlite_schema WHERE type = ?1 AND name = ?2 COLLATE NOCASE",
-                                              {Value::text(upper(what) == "TABLE" ? "table" : upper(what) == "VIEW" ? "view" : "index"),
+                                              {Value::text(upperAscii(what) == "TABLE" ? "table" : upperAscii(what) == "VIEW" ? "view" : "index"),
                                                Value::text(name)});
             if (rows.empty()) {
                 throw Error::ora(what == "INDEX" ? 1418 : 942,
@@ -776,10 +769,10 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
     } else if (verb == "GRANT" || verb == "REVOKE") {
         // Only role grants are kept; object privileges have no meaning in the embedded database.
         if (t.size() == 4 && t[1].kind == Tk::Ident && (isWord(t, 2, "TO") || isWord(t, 2, "FROM"))) {
-            const std::int64_t role = objectNumber(c, upper(t[1].text), 0);
-            const std::int64_t user = objectNumber(c, upper(t[3].text), 1);
+            const std::int64_t role = objectNumber(c, upperAscii(t[1].text), 0);
+            const std::int64_t user = objectNumber(c, upperAscii(t[3].text), 1);
             if (role < 0 || user < 0) {
-                throw Error::ora(1919, "role '" + upper(t[1].text) + "' does not exist", text);
+                throw Error::ora(1919, "role '" + upperAscii(t[1].text) + "' does not exist", text);
             }
             if (verb == "GRANT") {
                 c.execInternal("INSERT INTO \"SYS.SYSAUTH$\" (\"GRANTEE#\", \"PRIVILEGE#\", \"SEQUENCE#\", \"OPTION$\") "
@@ -793,7 +786,7 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
         }
     } else if (verb == "ALTER" && isWord(t, 1, "USER") && isWord(t, 3, "IDENTIFIED") && isWord(t, 4, "BY") && t.size() > 5) {
         c.execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1",
-                       {Value::text(hashPassword(rawToken(text, t[5]))), Value::text(upper(t[2].text))});
+                       {Value::text(hashPassword(rawToken(text, t[5]))), Value::text(upperAscii(t[2].text))});
     } else {
         throw Error::ora(900, "invalid SQL statement", text);
     }
@@ -812,7 +805,7 @@ void executeSetRole(Connection &c, const std::string &text, const std::vector<To
     if (t.size() < 3) {
         throw Error::ora(1937, "missing or invalid role name", masked);
     }
-    const std::string role = upper(t[2].text);
+    const std::string role = upperAscii(t[2].text);
     if (role == "NONE" || role == "ALL") {
         c.roleEnabled = role == "ALL";
         return;

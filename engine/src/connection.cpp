@@ -1,3 +1,4 @@
+#include "ascii.h"
 #include "connection.h"
 
 #include "oranum.h"
@@ -28,14 +29,6 @@ std::map<Handle, std::weak_ptr<Connection>> &registry()
     return r;
 }
 std::atomic<Handle> nextHandle{0x4b00};
-
-std::string upper(std::string s)
-{
-    for (char &c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 bool startsWith(const std::string &s, const char *p) { return s.rfind(p, 0) == 0; }
 
@@ -150,8 +143,8 @@ void Connection::refreshCatalog()
     std::unordered_set<std::string> otherColumns;
     for (const auto &row : queryInternal("SELECT m.name FROM sqlite_schema m WHERE m.type = 'table'")) {
         for (const auto &col : queryInternal("SELECT name, type FROM pragma_table_info(?1)", {row[0]})) {
-            const std::string name = upper(col[0].toText());
-            const std::string type = upper(col[1].toText());
+            const std::string name = upperAscii(col[0].toText());
+            const std::string type = upperAscii(col[1].toText());
             if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos) {
                 textColumns_.insert(name);
             } else if (type.rfind("NUMBER", 0) == 0) {
@@ -309,13 +302,13 @@ const Routine *Connection::routine(const std::string &name) const
 void Connection::addRoutine(const std::string &fullName, bool isFunction, int minArgs, int maxArgs, RoutineImpl impl)
 {
     std::string flat;
-    for (char c : upper(fullName)) {
+    for (char c : upperAscii(fullName)) {
         flat += c == '.' ? std::string("__") : std::string(1, c);
     }
     Routine r{{flat, isFunction, minArgs, maxArgs}, std::move(impl), this};
-    routines_[upper(fullName)] = r;
+    routines_[upperAscii(fullName)] = r;
     if (isFunction) {
-        auto *stored = &routines_[upper(fullName)];
+        auto *stored = &routines_[upperAscii(fullName)];
         sqlite3_create_function_v2(
             db_, flat.c_str(), -1, SQLITE_UTF8, stored,
             [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -343,7 +336,7 @@ void Connection::checkFault(const std::string &text)
     if (faults.empty()) {
         return;
     }
-    const std::string u = upper(text);
+    const std::string u = upperAscii(text);
     for (auto it = faults.begin(); it != faults.end(); ++it) {
         if (u.find(it->fragment) != std::string::npos) {
             Fault f = *it;
@@ -366,10 +359,10 @@ void Connection::raise(int rc, const std::string &statement) const
         throw Error::ora(942, "table or view does not exist", statement);
     }
     if (startsWith(msg, "no such column: ")) {
-        throw Error::ora(904, "\"" + upper(after("no such column: ")) + "\": invalid identifier", statement);
+        throw Error::ora(904, "\"" + upperAscii(after("no such column: ")) + "\": invalid identifier", statement);
     }
     if (startsWith(msg, "no such function: ")) {
-        throw Error::ora(904, "\"" + upper(after("no such function: ")) + "\": invalid identifier", statement);
+        throw Error::ora(904, "\"" + upperAscii(after("no such function: ")) + "\": invalid identifier", statement);
     }
     if (startsWith(msg, "wrong number of arguments to function ")) {
         throw Error::ora(909, "invalid number of arguments", statement);
@@ -419,7 +412,7 @@ void Connection::raise(int rc, const std::string &statement) const
         throw Error::ora(913, "too many values", statement);
     }
     if (startsWith(msg, "table ") && msg.find("has no column named") != std::string::npos) {
-        throw Error::ora(904, "\"" + upper(msg.substr(msg.rfind(' ') + 1)) + "\": invalid identifier", statement);
+        throw Error::ora(904, "\"" + upperAscii(msg.substr(msg.rfind(' ') + 1)) + "\": invalid identifier", statement);
     }
     if (msg.find("may not be modified") != std::string::npos || msg.find("cannot modify") != std::string::npos) {
         throw Error::ora(1732, "data manipulation operation not legal on this view", statement);
@@ -507,7 +500,7 @@ public:
         if (!n.empty() && n[0] == ':') {
             n.erase(0, 1);
         }
-        binds_[upper(n)] = v;
+        binds_[upperAscii(n)] = v;
     }
 
     void clearBinds() override { binds_.clear(); }
@@ -651,7 +644,7 @@ private:
             ColumnInfo info;
             info.name = sqlite3_column_name(st_, c);
             const char *decl = sqlite3_column_decltype(st_, c);
-            const std::string d = decl ? upper(decl) : "";
+            const std::string d = decl ? upperAscii(decl) : "";
             if (d == "DATE" || startsWith(d, "TIMESTAMP")) {
                 info.type = ValueType::Date;
             } else if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d == "TEXT") {
@@ -727,7 +720,7 @@ std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
     auto conn = std::make_shared<Connection>(settings.path, false);
     const auto rows = conn->queryInternal(
         "SELECT PASSWORD, NAME FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = 1",
-        {Value::text(upper(settings.user))});
+        {Value::text(upperAscii(settings.user))});
     if (rows.empty() || !checkPassword(settings.password, rows[0][0].toText())) {
         throw Error::ora(1017, "invalid username/password; logon denied");
     }
@@ -840,7 +833,7 @@ std::string Session::user() const { return conn_->user; }
 
 void Session::setFault(const std::string &fragment, int code, const std::string &message, int times)
 {
-    conn_->faults.push_back({upper(fragment), code, message, times});
+    conn_->faults.push_back({upperAscii(fragment), code, message, times});
 }
 
 void Session::clearFaults() { conn_->faults.clear(); }
@@ -914,7 +907,7 @@ void createDatabase(const std::string &path, const CreateOptions &options)
         }
         s->execute("CREATE USER " + sql::quoteIdent(options.user) + " IDENTIFIED BY X");
         conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1",
-                           {Value::text(hashPassword(options.password)), Value::text(upper(options.user))});
+                           {Value::text(hashPassword(options.password)), Value::text(upperAscii(options.user))});
         s->execute("GRANT " + role + " TO " + options.user);
         conn->commit();
     } catch (...) {

@@ -1,3 +1,4 @@
+#include "ascii.h"
 #include "oranum.h"
 
 #include <korva/db.h>
@@ -12,14 +13,6 @@
 namespace korva::db::oranum {
 
 namespace {
-
-std::string upper(std::string s)
-{
-    for (char &c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 bool startsWithCI(const std::string &s, size_t pos, const char *word)
 {
@@ -203,7 +196,7 @@ std::string format(double v)
 
 std::string toChar(double v, const std::string &fmtIn, char decimalChar, char groupChar)
 {
-    const std::string f = upper(fmtIn);
+    const std::string f = upperAscii(fmtIn);
     bool fm = false;
     bool leadingS = false;
     bool trailingS = false;

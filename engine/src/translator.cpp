@@ -1,3 +1,4 @@
+#include "ascii.h"
 #include "translator.h"
 
 #include "oranum.h"
@@ -13,14 +14,6 @@ namespace {
 
 bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-
-std::string upperAscii(std::string s)
-{
-    for (char &c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 // Words that never start a term and never take parentheses as a function would.
 const std::unordered_set<std::string> &keywords()
