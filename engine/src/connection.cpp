@@ -285,6 +285,12 @@ std::shared_ptr<const sql::Result> Connection::translation(const std::string &te
     return r;
 }
 
+std::shared_ptr<const sql::Result> Connection::cachedTranslation(const std::string &text) const
+{
+    auto it = cache_.find(text);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
 const sql::Catalog &Connection::catalog() { return catalog_; }
 
 void Connection::catalogChanged()
@@ -468,6 +474,12 @@ public:
     StatementImpl(std::shared_ptr<Connection> c, std::string text) : conn_(std::move(c)), text_(std::move(text))
     {
         conn_->requireOpen();
+        if (auto cached = conn_->cachedTranslation(text_)) {
+            tr_ = std::move(cached);
+            kind_ = tr_->kind;
+            params_ = tr_->params;
+            return;
+        }
         toks_ = sql::tokenize(text_);
         kind_ = sql::classify(toks_);
         if (kind_ == sql::Kind::Query || kind_ == sql::Kind::Dml) {

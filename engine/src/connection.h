@@ -66,6 +66,9 @@ public:
 
     // Oracle statements.
     std::shared_ptr<const sql::Result> translation(const std::string &text);
+    // The translation of a query or DML text translated before, else null; spares the caller
+    // tokenizing a statement it runs again and again (a search dialog reopened).
+    std::shared_ptr<const sql::Result> cachedTranslation(const std::string &text) const;
     const sql::Catalog &catalog();
     void catalogChanged();
 

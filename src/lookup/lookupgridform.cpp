@@ -187,8 +187,16 @@ tk::Variant ColumnSearchForm::abre(const QString &sql, int resultField, int defa
         botaoPesquisa()->setVisible(true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
-        ComboBox1->clear();
-        ComboBox1->addItems(Query->fieldNames());
+        const QStringList campos = Query->fieldNames();
+        // Reopened over the same statement, the list is already right and is kept as it is.
+        bool mesmaLista = ComboBox1->count() == campos.size();
+        for (int i = 0; mesmaLista && i < campos.size(); ++i) {
+            mesmaLista = ComboBox1->itemText(i) == campos[i];
+        }
+        if (!mesmaLista) {
+            ComboBox1->clear();
+            ComboBox1->addItems(campos);
+        }
         ComboBox1->setCurrentIndex(defaultField - 1);
         ComboBox2->setCurrentIndex(defaultOperator - 1);
         preparaListas(defaultField);

@@ -88,7 +88,10 @@ void TF_PesquisaGlobal5::formShow()
 {
     if (m_tag == 1) {
         Word_Search->setFocus();
-        Word_Search->selectAll();
+        // Selecting nothing still moves the cursor and updates the input method.
+        if (!Word_Search->text().isEmpty()) {
+            Word_Search->selectAll();
+        }
     } else {
         DBGrid1->setFocus();
     }

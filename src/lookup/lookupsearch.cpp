@@ -71,13 +71,14 @@ Achados ContaAchados(tk::Query &query)
     if (query.isEmpty()) {
         return Achados::Nenhum;
     }
+    // Ends where first/next/first would, on the first record, without stepping the grid
+    // through the second record and back.
     query.first();
-    query.next();
-    if (query.eof()) {
-        return Achados::Um;
+    if (query.fetchedCount() > 1 || query.fetchMore(1) > 0) {
+        return Achados::Varios;
     }
-    query.first();
-    return Achados::Varios;
+    query.next();
+    return Achados::Um;
 }
 
 }  // namespace lookup

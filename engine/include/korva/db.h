@@ -47,6 +47,7 @@ public:
     std::int64_t toInteger() const;  // numbers truncated; text converted (throws ORA-01722)
     double toDouble() const;         // numbers; dates give their day number; text converted
     std::string toText() const;      // Oracle-like text form: 5 not 5.0, dates canonical
+    const std::string &textData() const { return s_; }  // the characters of a Text value
     double toDayNumber() const;      // dates; canonical date text accepted
     const std::vector<unsigned char> &blobData() const { return blob_; }
 

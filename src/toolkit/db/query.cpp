@@ -11,9 +11,42 @@ namespace tk {
 
 struct Query::Row {
     std::vector<Variant> values;
-    std::vector<Variant> original;  // as read from the database; empty for a new record
+    // The record as the database holds it, kept apart only once `values` differ from it (a
+    // cached edit); while both agree `values` stands for it, so a row read costs one copy.
+    std::vector<Variant> stored;
+    bool inDatabase = false;        // read or written: the row has an original
     UpdateStatus status = UpdateStatus::Unmodified;
     double seq = -1;                // order of reading; -1 for a record inserted here
+
+    // As read from the database; null for a record not yet written.
+    const std::vector<Variant> *original() const
+    {
+        if (!inDatabase) {
+            return nullptr;
+        }
+        return stored.empty() ? &values : &stored;
+    }
+    // Before `values` change while the database still holds the old ones.
+    void keepOriginal()
+    {
+        if (inDatabase && stored.empty()) {
+            stored = values;
+        }
+    }
+    // `values` are what the database holds now.
+    void written()
+    {
+        stored.clear();
+        inDatabase = true;
+    }
+    // Back to what the database holds.
+    void restoreOriginal()
+    {
+        if (!stored.empty()) {
+            values = std::move(stored);
+            stored.clear();
+        }
+    }
 };
 
 namespace {
@@ -203,7 +236,6 @@ void Query::open()
                 if (t == DataType::Float && v.isNumeric()) {
                     v = Variant(v.toDouble());
                 }
-                row->original[std::size_t(f->index_)] = v;
             }
         }
     }
@@ -335,7 +367,7 @@ int Query::fetchRows(int count)
         for (int c = 0; c < columns; ++c) {
             row->values.push_back(fieldValueFromDb(cursor_->value(c), fields_[std::size_t(c)]->dataType_));
         }
-        row->original = row->values;
+        row->inDatabase = true;
         row->seq = double(nextSeq_++);
         rows_.push_back(std::move(row));
         ++rowsRead_;
@@ -431,10 +463,11 @@ Variant Query::currentValue(int index) const
 Variant Query::originalValue(int index) const
 {
     const Row *row = currentRowPtr();
-    if (!row || row->original.empty() || state_ == DataSetState::Insert) {
+    const std::vector<Variant> *original = row ? row->original() : nullptr;
+    if (!original || state_ == DataSetState::Insert) {
         return {};
     }
-    return row->original.at(std::size_t(index));
+    return original->at(std::size_t(index));
 }
 
 void Query::storeValue(Field *field, const Variant &value)
@@ -884,6 +917,7 @@ void Query::post()
     Row &row = *rows_[std::size_t(current_)];
     const bool inserting = state_ == DataSetState::Insert;
     if (cachedUpdates_) {
+        row.keepOriginal();
         row.values = buffer_;
         if (!inserting && row.status == UpdateStatus::Unmodified) {
             row.status = UpdateStatus::Modified;
@@ -891,11 +925,12 @@ void Query::post()
     } else {
         if (updateObject_) {
             Row written = row;
+            written.keepOriginal();
             written.values = buffer_;
             runUpdate(written, int(inserting ? UpdateKind::Insert : UpdateKind::Modify));
         }
         row.values = buffer_;
-        row.original = buffer_;
+        row.written();
         row.status = UpdateStatus::Unmodified;
     }
     inserting_.reset();
@@ -1048,7 +1083,8 @@ void Query::runUpdate(const Row &row, int kind)
         const QString name = QString::fromStdString(engineName);
         if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
             if (Field *f = findField(name.mid(4))) {
-                const Variant v = row.original.empty() ? Variant() : row.original[std::size_t(f->index_)];
+                const std::vector<Variant> *original = row.original();
+                const Variant v = original ? (*original)[std::size_t(f->index_)] : Variant();
                 statement->bind(engineName, v.toDb());
                 continue;
             }
@@ -1115,7 +1151,7 @@ void Query::commitUpdates()
         }
         if (row.status != UpdateStatus::Unmodified) {
             row.status = UpdateStatus::Unmodified;
-            row.original = row.values;
+            row.written();
             emit rowChanged(i);
         }
         previous = row.seq;
@@ -1134,13 +1170,13 @@ void Query::cancelUpdates()
             continue;
         }
         if (row->status == UpdateStatus::Modified) {
-            row->values = row->original;
+            row->restoreOriginal();
             row->status = UpdateStatus::Unmodified;
         }
         restored.push_back(row);
     }
     for (auto &row : deleted_) {
-        row->values = row->original;
+        row->restoreOriginal();
         row->status = UpdateStatus::Unmodified;
         restored.push_back(row);
     }

@@ -299,8 +299,10 @@ Variant Variant::fromDb(const korva::db::Value &value)
     }
     case ValueType::Double:
         return Variant(value.toDouble());
-    case ValueType::Text:
-        return Variant(QString::fromStdString(value.toText()));
+    case ValueType::Text: {
+        const std::string &text = value.textData();
+        return Variant(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
     case ValueType::Date:
         return dateTime(value.toDayNumber());
     case ValueType::Blob: {

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -196,8 +198,44 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 {
     Guarded<QTableView>::currentChanged(current, previous);
     if (current.isValid() && current.row() != previous.row()) {
-        guard([&] { m_model->setCurrentRow(current.row()); });
+        const bool moved = guard([&] { m_model->setCurrentRow(current.row()); });
+        // A refused move (the record being edited could not be saved) leaves the dataset where
+        // it was: the grid goes back there, unless the refusal already put it there itself.
+        const Query *query = m_model->dataSet();
+        if (!moved && query && query->isActive() && query->currentRow() >= 0
+            && currentIndex().row() != query->currentRow()) {
+            QTableView::setCurrentIndex(m_model->index(query->currentRow(), std::max(0, currentIndex().column())));
+        }
     }
+}
+
+// A hidden grid has no geometry to keep up, yet a dialog's grid is reopened and shown again and
+// again: every open resets its model, and every show resends resize and show events to the
+// grid and to both headers, each of which lays the whole view out (scroll bars, margins,
+// headers). Until the grid's own show event those layouts are put off and done once there.
+void DBGrid::updateGeometries()
+{
+    if (!m_shown) {
+        m_geometryPending = true;
+        return;
+    }
+    m_geometryPending = false;
+    Guarded<QTableView>::updateGeometries();
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    m_shown = true;
+    if (m_geometryPending) {
+        updateGeometries();
+    }
+    Guarded<QTableView>::showEvent(event);
+}
+
+void DBGrid::hideEvent(QHideEvent *event)
+{
+    m_shown = false;
+    Guarded<QTableView>::hideEvent(event);
 }
 
 } // namespace tk

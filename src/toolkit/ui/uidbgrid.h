@@ -39,9 +39,14 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     DataSetModel *m_model;
+    bool m_shown = false;            // between the grid's show event and its hide event
+    bool m_geometryPending = false;  // a geometry update was put off while hidden
 };
 
 } // namespace tk

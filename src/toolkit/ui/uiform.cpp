@@ -92,7 +92,18 @@ void Form::done(int result)
     const bool asked = guard([&] { formCloseQuery(canClose); });
     if (asked && canClose) {
         guard([this] { formClose(); });
-        QDialog::done(result);
+        // QDialog::done closes the platform window, which destroys it: every later show would
+        // create it again. Screens and search dialogs are shown many times, so the window is
+        // hidden instead (hiding also ends a modal loop) and QDialog's signals are sent as
+        // QDialog::done sends them.
+        setResult(result);
+        hide();
+        emit finished(result);
+        if (result == QDialog::Accepted) {
+            emit accepted();
+        } else if (result == QDialog::Rejected) {
+            emit rejected();
+        }
     }
     m_closing = false;
 }

@@ -81,6 +81,7 @@ private slots:
     void activationRunsTheActivateHook();
     void enterMovesToTheNextControlExceptInMemosAndGrids();
     void makeFormCreatesOnceAndDestroyRunsTheHook();
+    void closedFormKeepsItsWindowAndEndsTheModalLoop();
     void exceptionsOfHooksReachTheHandler();
 };
 
@@ -171,6 +172,44 @@ void UiFormTest::enterMovesToTheNextControlExceptInMemosAndGrids()
     QTest::keyClick(form.Edit1, Qt::Key_Return);
     QCOMPARE(form.focusWidget(), static_cast<QWidget *>(form.Edit1));
     form.close();
+}
+
+// Closing hides the window instead of destroying it; a form shown again must still end a
+// modal loop, send QDialog's signals and preview keys, also in controls added after it was
+// first shown.
+void UiFormTest::closedFormKeepsItsWindowAndEndsTheModalLoop()
+{
+    HookForm form;
+    QSignalSpy finished(&form, &QDialog::finished);
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    QSignalSpy rejected(&form, &QDialog::rejected);
+
+    form.showModeless();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QWindow *window = form.windowHandle();
+    QVERIFY(window);
+    form.setModalResult(mrOk);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(mrOk));
+    QCOMPARE(accepted.count(), 1);
+
+    auto *added = new QLineEdit(&form);
+    added->setObjectName("Edit3");
+    form.layout()->addWidget(added);
+    QTimer::singleShot(0, &form, [&] {
+        QCOMPARE(form.windowHandle(), window);
+        added->setFocus();
+        QTest::keyClick(added, Qt::Key_Return);
+        QVERIFY(form.focusWidget() != added);
+        QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+    });
+    QCOMPARE(form.exec(), int(mrCancel));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(form.hooks.count("show"), 2);
+    QCOMPARE(form.hooks.count("close"), 2);
 }
 
 void UiFormTest::makeFormCreatesOnceAndDestroyRunsTheHook()

@@ -1,6 +1,7 @@
 #include "testdb.h"
 #include "toolkit/db/database.h"
 #include "toolkit/db/datasource.h"
+#include "toolkit/db/exceptions.h"
 #include "toolkit/db/query.h"
 #include "toolkit/ui/uidbgrid.h"
 #include "toolkit/ui/uigridview.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace tk;
@@ -99,6 +101,9 @@ private slots:
     void eachGridKindFetchesOnDemand_data();
     void eachGridKindFetchesOnDemand();
     void plainGridShowsTitlesIndicatorAndMovesWithEnter();
+    void gridReopenedWhileHiddenIsLaidOutWhenShown();
+    void resetColumnsShowWhatTheyNoLongerHide();
+    void refusedMoveKeepsTheGridOnTheEditedRecord();
     void checkBoxColumnWritesTickedAndUntickedValues();
     void groupsExpandAndCollapse();
     void footerCountsRowsWithItsFormat();
@@ -138,6 +143,98 @@ void UiGridsTest::eachGridKindFetchesOnDemand()
     QCoreApplication::processEvents();
     const auto scrolled = f.query.rowsReadFromEngine();
     QVERIFY2(scrolled > opened && scrolled <= opened + 40, qPrintable(QString::number(scrolled)));
+}
+
+// A hidden grid puts its layout off until it is shown: whatever its dataset did meanwhile, the
+// shown grid must have its titles above the rows and scroll bars that fit the rows it holds.
+void UiGridsTest::gridReopenedWhileHiddenIsLaidOutWhenShown()
+{
+    GridFixture f(30);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new DBGrid(&window);
+    layout->addWidget(grid);
+    grid->setDataSource(&f.source);
+    window.resize(400, 200);
+
+    const auto laidOut = [&](int columns, bool scrolls) {
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->horizontalHeader()->count(), columns);
+        QVERIFY(grid->horizontalHeader()->height() > 0);
+        QCOMPARE(grid->viewport()->geometry().top(), grid->horizontalHeader()->geometry().bottom() + 1);
+        QCOMPARE(grid->verticalScrollBar()->maximum() > 0, scrolls);
+        QVERIFY(grid->columnViewportPosition(columns - 1) > 0);
+    };
+
+    f.query.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    laidOut(4, true);
+
+    // Reopened over fewer columns and rows while the window is hidden.
+    window.hide();
+    f.query.close();
+    f.query.setSql({"SELECT CODIGO, NOME FROM KORVA_MAT.TESTE_GRADE WHERE CODIGO <= 3 ORDER BY CODIGO"});
+    f.query.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    laidOut(2, false);
+
+    // Shown, the grid follows its dataset at once.
+    f.query.close();
+    f.query.setSql({"SELECT CODIGO, FAMILIA, NOME FROM KORVA_MAT.TESTE_GRADE ORDER BY CODIGO"});
+    f.query.open();
+    laidOut(3, true);
+}
+
+void UiGridsTest::resetColumnsShowWhatTheyNoLongerHide()
+{
+    GridFixture f(5);
+    DBGrid grid;
+    grid.setDataSource(&f.source);
+    auto columns = GridFixture::columns();
+    columns[2].visible = false;
+    grid.setColumns(columns);
+    f.query.open();
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.isColumnHidden(2));
+    QVERIFY(!grid.isColumnHidden(3));
+
+    // Reopening keeps the hidden column hidden; new columns show it again.
+    f.query.close();
+    f.query.open();
+    QVERIFY(grid.isColumnHidden(2));
+    columns[2].visible = true;
+    columns[3].visible = false;
+    grid.setColumns(columns);
+    QVERIFY(!grid.isColumnHidden(2));
+    QVERIFY(grid.isColumnHidden(3));
+}
+
+void UiGridsTest::refusedMoveKeepsTheGridOnTheEditedRecord()
+{
+    GridFixture f(5);
+    DBGrid grid;
+    grid.setDataSource(&f.source);
+    f.query.open();
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    f.query.edit();
+    f.query.fieldByName("NOME")->setAsString("Alterado");
+    f.query.beforePost = [](Query &) { tk::abort(); };
+
+    grid.setCurrentIndex(grid.model()->index(3, 2));
+    QCOMPARE(f.query.currentRow(), 0);
+    QVERIFY(f.query.isEditing());
+    QCOMPARE(grid.currentIndex().row(), 0);
+    QCOMPARE(grid.currentIndex().column(), 2);
+
+    // Once the record can be saved, the grid moves with the dataset again.
+    f.query.beforePost = nullptr;
+    grid.setCurrentIndex(grid.model()->index(3, 2));
+    QCOMPARE(f.query.currentRow(), 3);
+    QCOMPARE(grid.currentIndex().row(), 3);
 }
 
 void UiGridsTest::plainGridShowsTitlesIndicatorAndMovesWithEnter()
