@@ -14,6 +14,7 @@
 #include <toolkit/db/format.h>
 #include <toolkit/db/query.h>
 #include <toolkit/db/updatesql.h>
+#include <toolkit/ui/uidatasetmodel.h>
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidbgrid.h>
 #include <toolkit/ui/uidialogs.h>
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace parametros {
 
 namespace {
@@ -39,11 +42,6 @@ const QString kFormatoValor = QStringLiteral("#,###,###,##0.00");
 const QString kTituloFaixa = QStringLiteral(".:: Adivertência ::.");
 const QStringList kColunasFaixa = {QStringLiteral("Valor Inicial"), QStringLiteral("Valor Final"),
                                    QStringLiteral("Quantidade Participantes")};
-
-bool podeFocar(const QWidget *w)
-{
-    return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
-}
 
 template<typename T>
 T *nomeado(T *w, const char *nome)
@@ -421,6 +419,9 @@ void AbaCompras::montaParticipantes(QWidget *pagina)
     dbgParticipantes = nomeado(new tk::DBGrid(pagina), "dbgParticipantes");
     dbgParticipantes->setFocusPolicy(Qt::ClickFocus);  // outside the tab order
     dbgParticipantes->setDataSource(dsParticipantes);
+    // A band is checked as a whole when the user leaves it; posting each cell as it is typed
+    // would refuse the band for its still empty values at its first cell.
+    dbgParticipantes->dataModel()->setPostImmediately(false);
     std::vector<tk::GridColumn> colunas;
     const QStringList campos = {QStringLiteral("VALOR_INICIAL"), QStringLiteral("VALOR_FINAL"),
                                 QStringLiteral("QUANTIDADE_PARTICIPANTE")};
@@ -618,10 +619,18 @@ void AbaCompras::Q_ParticipantesNewRecord()
         ->setAsFloat(ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_PARAM_COTACAO_PARTICIPANTE")));
 }
 
+void AbaCompras::focaColunaFaixa(int coluna)
+{
+    // A band refused as the user moved to another row is still the current record: the grid
+    // goes back to it, so that the named column is the refused band's.
+    const int linha = std::max(0, Q_Participantes->currentRow());
+    dbgParticipantes->setCurrentIndex(dbgParticipantes->model()->index(linha, coluna));
+}
+
 void AbaCompras::recusaFaixa(const QString &mensagem, int coluna)
 {
     tk::dialogService().message(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok, kTituloFaixa);
-    dbgParticipantes->setSelectedColumn(coluna);
+    focaColunaFaixa(coluna);
     tk::abort();
 }
 
@@ -645,7 +654,7 @@ void AbaCompras::Q_ParticipantesBeforePost()
                                .arg(f.minimo, 0, 'f', 0)
                                .arg(f.maximo, 0, 'f', 0),
                            tk::MsgType::Error, tk::MsgButtons::Ok);
-            dbgParticipantes->setSelectedColumn(f.coluna);
+            focaColunaFaixa(f.coluna);
             tk::abort();
         }
     }
@@ -681,7 +690,7 @@ void AbaCompras::Q_ParticipantesBeforePost()
                  Q_Confirmacao->fieldByName(QStringLiteral("QUANTIDADE_PARTICIPANTE"))->asString());
     tk::messageDlg(QStringLiteral("Operação não realizada! Dados conflitante com registros já cadastrados.\n") + detalhe,
                    tk::MsgType::Information, tk::MsgButtons::Ok);
-    dbgParticipantes->setSelectedColumn(Q_Confirmacao->fieldByName(QStringLiteral("SITUACAO"))->asInteger());
+    focaColunaFaixa(Q_Confirmacao->fieldByName(QStringLiteral("SITUACAO"))->asInteger());
     tk::abort();
 }
 

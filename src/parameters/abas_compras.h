@@ -107,6 +107,7 @@ private:
     void montaParticipantes(QWidget *pagina);
     void reabreParticipantes();
     void verificaNotificacao(tk::DBCheckBox *caixa, tk::DBEdit *edit);
+    void focaColunaFaixa(int coluna);
     void recusaFaixa(const QString &mensagem, int coluna);
 
     TF_Parametros_Materiais_Detalhe &tela_;
