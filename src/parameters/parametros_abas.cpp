@@ -4,6 +4,9 @@
 #include "abas_gerais.h"
 #include "abas_pedidos_usuarios.h"
 #include "parametros_detalhe.h"
+#include "parametros_traducoes.h"
+
+#include <framework/silang.h>
 
 namespace parametros {
 
@@ -13,6 +16,8 @@ void MontaAbas(TF_Parametros_Materiais_Detalhe &tela)
     MontaAbasGeraisRequisicoes(tela);
     MontaAbasComprasDevolucao(tela);
     MontaAbasPedidosUsuarios(tela);
+    // Once every caption exists, the screen's translation component takes the tabs' rows.
+    tela.siLang_F_DetailGrid2->acrescenta(TraducoesDetalhe());
 }
 
 }  // namespace parametros

@@ -4,6 +4,7 @@
 #include "parametros_jobs.h"
 #include "parametros_registro.h"
 #include "parametros_sql.h"
+#include "parametros_traducoes.h"
 #include "parametros_validacao.h"
 
 #include <data/dataroutines.h>
@@ -81,6 +82,8 @@ TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
     B_Print->setEnabled(true);
     ToolButton5->setVisible(false);
     ToolButton6->setVisible(false);
+
+    (new TsiLang(this, parametros::TraducoesLista()))->setObjectName(QStringLiteral("siLang_F_Parametros_Materiais"));
 }
 
 TF_Parametros_Materiais::~TF_Parametros_Materiais()
