@@ -197,10 +197,44 @@ void DBCheckBox::nextCheckState()
     showField();
 }
 
+// ---- DataComboBox
+
+DataComboBox::DataComboBox(QWidget *parent)
+    : Guarded<QComboBox>(parent)
+{
+}
+
+void DataComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (changesChoice(event) && !m_link.canModify()) {
+        event->accept();
+        return;
+    }
+    Guarded<QComboBox>::keyPressEvent(event);
+}
+
+void DataComboBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_link.canModify()) {
+        event->accept();
+        return;
+    }
+    Guarded<QComboBox>::mousePressEvent(event);
+}
+
+void DataComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!m_link.canModify()) {
+        event->accept();
+        return;
+    }
+    Guarded<QComboBox>::wheelEvent(event);
+}
+
 // ---- DBComboBox
 
 DBComboBox::DBComboBox(QWidget *parent)
-    : Guarded<QComboBox>(parent)
+    : DataComboBox(parent)
 {
     m_link.onDataChange = [this] { showField(); };
     connect(this, &QComboBox::activated, this, guarded([this](int index) { choose(index); }));
@@ -231,37 +265,10 @@ void DBComboBox::choose(int index)
     emit changed();
 }
 
-void DBComboBox::keyPressEvent(QKeyEvent *event)
-{
-    if (changesChoice(event) && !m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::keyPressEvent(event);
-}
-
-void DBComboBox::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::mousePressEvent(event);
-}
-
-void DBComboBox::wheelEvent(QWheelEvent *event)
-{
-    if (!m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::wheelEvent(event);
-}
-
 // ---- DBLookupComboBox
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
-    : Guarded<QComboBox>(parent)
+    : DataComboBox(parent)
 {
     m_link.onDataChange = [this] { showField(); };
     connect(this, &QComboBox::activated, this, guarded([this](int index) { choose(index); }));
@@ -347,33 +354,6 @@ void DBLookupComboBox::choose(int index)
     }
     field()->setValue(m_keys.at(index));
     emit changed();
-}
-
-void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
-{
-    if (changesChoice(event) && !m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::keyPressEvent(event);
-}
-
-void DBLookupComboBox::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::mousePressEvent(event);
-}
-
-void DBLookupComboBox::wheelEvent(QWheelEvent *event)
-{
-    if (!m_link.canModify()) {
-        event->accept();
-        return;
-    }
-    Guarded<QComboBox>::wheelEvent(event);
 }
 
 // ---- DBRadioGroup

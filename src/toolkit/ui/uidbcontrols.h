@@ -108,15 +108,15 @@ private:
     QString m_valueUnchecked = QStringLiteral("0");
 };
 
-// Combo box over a fixed list of texts (TDBComboBox): the field holds the chosen text.
-class DBComboBox : public Guarded<QComboBox>
+// The base of the combo boxes bound to a field: while the record cannot be modified, neither
+// the keys that change the choice, nor clicks, nor the wheel reach the list.
+class DataComboBox : public Guarded<QComboBox>
 {
     Q_OBJECT
     TK_DATA_AWARE
 
 public:
-    explicit DBComboBox(QWidget *parent = nullptr);
-    void setItems(const QStringList &items);
+    explicit DataComboBox(QWidget *parent = nullptr);
 
 signals:
     void changed();
@@ -125,6 +125,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+};
+
+// Combo box over a fixed list of texts (TDBComboBox): the field holds the chosen text.
+class DBComboBox : public DataComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DBComboBox(QWidget *parent = nullptr);
+    void setItems(const QStringList &items);
 
 private:
     void showField();
@@ -133,10 +143,9 @@ private:
 
 // Combo box over the rows of another dataset (TDBLookupComboBox): shows listField of the row
 // whose keyField equals the field, and writes the key of the row the user picks.
-class DBLookupComboBox : public Guarded<QComboBox>
+class DBLookupComboBox : public DataComboBox
 {
     Q_OBJECT
-    TK_DATA_AWARE
 
 public:
     explicit DBLookupComboBox(QWidget *parent = nullptr);
@@ -149,14 +158,6 @@ public:
     void setListField(const QString &name);
     // Key of the row shown; null when none.
     Variant keyValue() const;
-
-signals:
-    void changed();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void rebuildList();
