@@ -1,4 +1,5 @@
 #include "abas_compras.h"
+#include "abas_gerais_controles.h"
 
 #include "abas_devolucao.h"
 #include "autotexto.h"
@@ -77,12 +78,10 @@ tk::DBRadioGroup *grupoRadio(QWidget *pai, tk::DataSource *ds, const char *nome,
     return r;
 }
 
+// Window colour for what can be typed into, the grey of menus for what cannot.
 void cor(QWidget *w, bool janela)
 {
-    // Window colour for what can be typed into, the grey of menus for what cannot.
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, janela ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
-    w->setPalette(p);
+    controles::pinta(w, janela ? controles::Fundo::Janela : controles::Fundo::Menu);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "abas_devolucao.h"
+#include "abas_gerais_controles.h"
 
 #include "parametros_detalhe.h"
 #include "parametros_lista.h"
@@ -25,10 +26,6 @@ namespace parametros {
 
 namespace {
 
-const QColor kJanela(Qt::white);
-const QColor kFaceBotao(0xF0, 0xF0, 0xF0);
-const QColor kMenu(0xD4, 0xD0, 0xC8);
-
 template<typename T>
 T *nomeado(T *w, const QString &nome)
 {
@@ -36,12 +33,8 @@ T *nomeado(T *w, const QString &nome)
     return w;
 }
 
-void pinta(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    w->setPalette(p);
-}
+using controles::Fundo;
+using controles::pinta;
 
 bool podeFocar(const QWidget *w)
 {
@@ -805,7 +798,7 @@ void AbaDevolucao::AjustaObjetoCustoAdto(const QString &conta)
         b->setEnabled(!travado);
         edit->setReadOnly(travado);
         edit->setFocusPolicy(travado ? Qt::NoFocus : Qt::StrongFocus);
-        pinta(edit, travado ? kMenu : kJanela);
+        pinta(edit, travado ? Fundo::Menu : Fundo::Janela);
     };
     if (centro == 1 && vinculos == 1) {
         if (row->isEditing()) {
@@ -836,7 +829,7 @@ void AbaDevolucao::habilita(const QStringList &nomes, bool ligado, bool cinzaMen
         }
         w->setEnabled(ligado);
         if (qobject_cast<tk::DBEdit *>(w)) {
-            pinta(w, ligado ? kJanela : (cinzaMenu ? kMenu : kFaceBotao));
+            pinta(w, ligado ? Fundo::Janela : (cinzaMenu ? Fundo::Menu : Fundo::Botao));
         }
     }
 }
@@ -892,7 +885,7 @@ void AbaDevolucao::AtualizaDevolucaoFinanceiraDefault(const tk::Variant &suprime
     const bool permite = ckbPermiteAlterarDevFinanceira->isChecked();
     for (tk::DBLookupComboBox *c : {cmbDevolucaoFinanceiraDefault, cmbDevolucaoFinanceiraDefaultMP}) {
         c->link().setReadOnly(!permite);
-        pinta(c, permite ? kJanela : kFaceBotao);
+        pinta(c, permite ? Fundo::Janela : Fundo::Botao);
     }
     tk::Query *row = linha();
     if (row->isEditing()) {
@@ -1016,7 +1009,7 @@ void AbaDevolucao::AplicaPermiteAlterarDevFinanceira()
 
 void AbaDevolucao::HabilitaTituloPagarDifal(bool ligado)
 {
-    const QColor c = ligado ? kJanela : kFaceBotao;
+    const Fundo c = ligado ? Fundo::Janela : Fundo::Botao;
     Edt_CodigoFornecedorDifal->setEnabled(ligado);
     pinta(Edt_CodigoFornecedorDifal, c);
     SpB_FornecedorDifal->setEnabled(ligado);

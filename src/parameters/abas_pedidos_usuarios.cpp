@@ -1,4 +1,5 @@
 #include "abas_pedidos_usuarios.h"
+#include "abas_gerais_controles.h"
 
 #include "autotexto.h"
 #include "parametros_configuracao.h"
@@ -58,13 +59,10 @@ QGroupBox *grupo(const QString &nome, const QString &titulo, QWidget *pai)
     return g;
 }
 
-// An edit that cannot be typed into shows the menu colour, as the original's greyed edits did.
+// An edit that cannot be typed into shows the menu colour.
 void corDeEdicao(QWidget *edit, bool habilitado)
 {
-    QPalette paleta = edit->palette();
-    paleta.setColor(QPalette::Base, habilitado ? edit->style()->standardPalette().color(QPalette::Base)
-                                               : edit->style()->standardPalette().color(QPalette::Button));
-    edit->setPalette(paleta);
+    controles::pinta(edit, habilitado ? controles::Fundo::Janela : controles::Fundo::Menu);
 }
 
 // The time of day of an "hh:mm" text; false when it is none.

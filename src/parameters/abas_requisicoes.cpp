@@ -351,13 +351,13 @@ void AbasRequisicoes::montaRequisicoes()
                                                QStringLiteral("edtHoraExecucaoJobReserva")),
                                        ds_, QStringLiteral("DESC_HR_EXECUCAO_JOB_RESERVA"));
     edtHoraExecucaoJobReserva->setFixedWidth(60);
-    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblIdJob"), QStringLiteral("ID Job")), 0, 0);
+    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblIdJobReserva"), QStringLiteral("ID Job")), 0, 0);
     servico->addWidget(txtNumeroJobReserva, 0, 1);
-    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblUltimaExecucao"), QStringLiteral("Última Execução")), 0, 2);
+    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblUltimaExecucaoReserva"), QStringLiteral("Última Execução")), 0, 2);
     servico->addWidget(txtUltimaExecucaoReserva, 0, 3);
-    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblHorarioExecucao"), QStringLiteral("Horário Execução")), 1, 0);
+    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblHorarioExecucaoReserva"), QStringLiteral("Horário Execução")), 1, 0);
     servico->addWidget(edtHoraExecucaoJobReserva, 1, 1);
-    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblProximaExecucao"), QStringLiteral("Próxima Execução")), 1, 2);
+    servico->addWidget(legenda(gbServicoReserva, QStringLiteral("lblProximaExecucaoReserva"), QStringLiteral("Próxima Execução")), 1, 2);
     servico->addWidget(txtProximaExecucaoReserva, 1, 3);
     servico->setColumnStretch(3, 1);
     reserva->addWidget(gbServicoReserva, 2, 0, 1, 2);

@@ -147,11 +147,10 @@ std::vector<TsiLang::Traducao> TraducoesDetalhe()
          "Reserve Materials for Preventives up to"},
         {"lblDiasExecucao", "dias execução", "días de ejecución", "days before execution"},
         {"gbServicoReserva", "Serviço", "Servicio", "Service"},
-        // The job captions repeat on the "Follow-Up" page under the same names.
-        {"lblIdJob", "ID Job", "ID Job", "Job ID"},
-        {"lblUltimaExecucao", "Última Execução", "Última Ejecución", "Last Run"},
-        {"lblProximaExecucao", "Próxima Execução", "Próxima Ejecución", "Next Run"},
-        {"lblHorarioExecucao", "Horário Execução", "Horario Ejecución", "Run Time"},
+        {"lblIdJobReserva", "ID Job", "ID Job", "Job ID"},
+        {"lblUltimaExecucaoReserva", "Última Execução", "Última Ejecución", "Last Run"},
+        {"lblProximaExecucaoReserva", "Próxima Execução", "Próxima Ejecución", "Next Run"},
+        {"lblHorarioExecucaoReserva", "Horário Execução", "Horario Ejecución", "Run Time"},
         {"cbUtilizaSaidaMateriaisLeituraCodBarras", "Utiliza Saída de Materiais com Leitura de Código de Barras",
          "Utiliza Salida de Materiales con Lectura de Código de Barras", "Use Material Issue with Barcode Reading"},
         {"cbBloquearRequisicaoCodBarras",
@@ -293,6 +292,10 @@ std::vector<TsiLang::Traducao> TraducoesDetalhe()
         {"lblPercentualTempoAtingido", "Percentual Tempo Atingido", "Porcentaje de Tiempo Alcanzado",
          "Percentage of Time Elapsed"},
         {"gbServico", " Serviço ", " Servicio ", " Service "},
+        {"lblIdJob", "ID Job", "ID Job", "Job ID"},
+        {"lblUltimaExecucao", "Última Execução", "Última Ejecución", "Last Run"},
+        {"lblProximaExecucao", "Próxima Execução", "Próxima Ejecución", "Next Run"},
+        {"lblHorarioExecucao", "Horário Execução", "Horario Ejecución", "Run Time"},
 
         // "Compras" / "Monitoramento"
         {"dbcMonitorarProcessoCompra", "Monitorar Processo Compra", "Monitorear Proceso de Compra",

@@ -195,8 +195,6 @@ private slots:
             auto *participantes = filho<tk::DBGrid>(&tela, "dbgParticipantes")->model();
             auto *usuarios = filho<tk::GridView>(&tela, "cxGrid1")->dataModel();
             auto *brc = filho<tk::GridView>(&tela, "grdMateriaisBRC");
-            const QList<QLabel *> idJob = tela.findChildren<QLabel *>(QStringLiteral("lblIdJob"));
-            QCOMPARE(idJob.size(), 2);
             const std::vector<Amostra> amostras{
                 {"title", [&] { return tela.windowTitle(); },
                  {"Detalhes de Parâmetros do Módulo Suprimentos", "Detalles de Parámetros del Módulo Suministros",
@@ -220,8 +218,9 @@ private slots:
                 {"lblMb (no row)", [&] { return filho<QLabel>(&tela, "lblMb")->text(); }, {"Mb", "Mb", "Mb"}},
                 {"gbServicoReserva", [&] { return filho<QGroupBox>(&tela, "gbServicoReserva")->title(); },
                  {"Serviço", "Servicio", "Service"}},
-                {"lblIdJob, first", [&] { return idJob.at(0)->text(); }, {"ID Job", "ID Job", "Job ID"}},
-                {"lblIdJob, second", [&] { return idJob.at(1)->text(); }, {"ID Job", "ID Job", "Job ID"}},
+                {"lblIdJob", [&] { return filho<QLabel>(&tela, "lblIdJob")->text(); }, {"ID Job", "ID Job", "Job ID"}},
+                {"lblIdJobReserva", [&] { return filho<QLabel>(&tela, "lblIdJobReserva")->text(); },
+                 {"ID Job", "ID Job", "Job ID"}},
                 {"RdG_FatorGeradorVencimento", [&] { return filho<QGroupBox>(&tela, "RdG_FatorGeradorVencimento")->title(); },
                  {"Fato Gerador Vencimento", "Hecho Generador Vencimiento", "Due Date Trigger"}},
                 {"rdgPercentual item 1",
