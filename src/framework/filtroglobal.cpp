@@ -303,10 +303,11 @@ void TF_FiltroGlobal::ExpressaoLike(int opcao)
         throw std::runtime_error("Nenhum campo foi selecionado !");
     }
     static const char *const titulos[] = {"Iniciado por", "Contendo", "Finalizado por"};
-    const QString valor = TextoEntrada(QString::fromUtf8(titulos[opcao - 1])).trimmed();
-    if (valor.isEmpty()) {
+    const QString resposta = TextoEntrada(QString::fromUtf8(titulos[opcao - 1]));
+    if (resposta.isEmpty()) {
         return;
     }
+    const QString valor = resposta.trimmed();
     QString padrao;
     switch (opcao) {
     case 1:
@@ -329,8 +330,12 @@ void TF_FiltroGlobal::ExpressaoPeriodo()
         tk::messageDlg(kSelecioneCampo, tk::MsgType::Error, tk::MsgButtons::Ok);
         return;
     }
-    const QString inicial = FormataValor(TextoEntrada(QStringLiteral("Valor Inicial")));
-    const QString final = FormataValor(TextoEntrada(QStringLiteral("Valor Final")));
+    // Both values are asked before either is judged: a bad first date is reported after the
+    // user has answered both boxes.
+    const QString respostaInicial = TextoEntrada(QStringLiteral("Valor Inicial"));
+    const QString respostaFinal = TextoEntrada(QStringLiteral("Valor Final"));
+    const QString inicial = FormataValor(respostaInicial);
+    const QString final = FormataValor(respostaFinal);
     AcrescentaCriterio(QLatin1Char(' ') + clausula::NomeEntreAspas(campo) + QStringLiteral(" BETWEEN ") + inicial
                        + QStringLiteral(" AND ") + final);
 }

@@ -95,6 +95,16 @@ bool Numerico(tk::DataType t)
     }
 }
 
+// The width a column prints with. A hidden section reports no width, but the column keeps its
+// own, and the listings that take hidden columns print them at that width.
+int LarguraColuna(const QHeaderView *cabecalho, const tk::GridColumn &coluna, int i)
+{
+    if (!cabecalho->isSectionHidden(i)) {
+        return cabecalho->sectionSize(i);
+    }
+    return coluna.width > 0 ? coluna.width : cabecalho->defaultSectionSize();
+}
+
 // One column of a listing: a title on the column header and a data text on the detail band,
 // side by side with 10 units between columns. A column that passes the portrait band turns
 // the page landscape (once) and moves the footer items; one that still does not fit is left
@@ -332,7 +342,7 @@ void TF_Listagem5::CriaRelatorio(tk::DBGrid *grid)
         const Alignment a = f && Numerico(f->dataType()) ? Alignment::Right : Alignment::Left;
         AdicionaColuna(QuickRep1, *ColumnHeaderBand1, *DetailBand1, itensRodape_,
                        modelo->headerData(i, Qt::Horizontal).toString(), modelo->column(i).fieldName,
-                       grid->columnWidth(i), a, a);
+                       LarguraColuna(grid->horizontalHeader(), modelo->column(i), i), a, a);
     }
 }
 
@@ -358,6 +368,6 @@ void TF_Listagem5::CriaRelatorio(tk::GridView *view)
         const Alignment a = direita ? Alignment::Right : Alignment::Left;
         AdicionaColuna(QuickRep1, *ColumnHeaderBand1, *DetailBand1, itensRodape_,
                        modelo->headerData(i, Qt::Horizontal).toString(), coluna.fieldName,
-                       view->view()->columnWidth(i), a, a);
+                       LarguraColuna(view->view()->header(), coluna, i), a, a);
     }
 }

@@ -55,6 +55,16 @@ double esquerda(const Element *e)
     return std::round(UnidadesDeMm(e->left()));
 }
 
+// "left+width" of every element of a band, in layout units.
+QStringList posicoes(const Band &band)
+{
+    QStringList r;
+    for (const auto &e : band.elements()) {
+        r << QStringLiteral("%1+%2").arg(esquerda(e.get())).arg(std::round(UnidadesDeMm(e->geometry().width())));
+    }
+    return r;
+}
+
 tk::GridColumn coluna(const char *campo, const char *titulo, int largura, bool visivel = true)
 {
     tk::GridColumn c;
@@ -148,9 +158,13 @@ private slots:
         TF_Listagem plano;
         plano.CriaRelatorio(tela->DBGrid1);
         QCOMPARE(titulos(*plano.ColumnHeaderBand1), (QStringList{"Código", "Valor"}));
+        QCOMPARE(posicoes(*plano.DetailBand1), (QStringList{"1+80", "91+80"}));
         TF_Listagem5 plano5;
         plano5.CriaRelatorio(tela->DBGrid1);
         QCOMPARE(titulos(*plano5.ColumnHeaderBand1), (QStringList{"Código", "Nome", "Valor"}));
+        // A hidden column keeps its own width in the listings that take it.
+        QCOMPARE(posicoes(*plano5.ColumnHeaderBand1), (QStringList{"1+80", "91+200", "301+80"}));
+        QCOMPARE(posicoes(*plano5.DetailBand1), posicoes(*plano5.ColumnHeaderBand1));
 
         tk::GridView visao;
         visao.setDataSource(tela->DS_Itens);
@@ -158,6 +172,7 @@ private slots:
         TF_Listagem5 tabela;
         tabela.CriaRelatorio(&visao);
         QCOMPARE(titulos(*tabela.ColumnHeaderBand1), (QStringList{"Código", "Nome"}));
+        QCOMPARE(posicoes(*tabela.DetailBand1), (QStringList{"1+80", "91+200"}));
         // Table views right-justify text too.
         QCOMPARE(tabela.DetailBand1->elements()[1]->alignment(), Alignment::Right);
         visao.setBands({tk::GridBand{QStringLiteral("Item"), 0, 2}});
@@ -241,6 +256,11 @@ private slots:
     {
         auto tela5 = tk::makeForm<TF_Single_Form5>();
         QCOMPARE(tela5->windowTitle(), QStringLiteral("<Inserir um Título>"));
+        // System menu and minimise only: the screen is sized by hand, not maximised.
+        const Qt::WindowFlags bordas = tela5->windowFlags();
+        QVERIFY(bordas.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(bordas.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!bordas.testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(tela5->B_Sair->text(), QStringLiteral("&Sair"));
         QCOMPARE(tela5->B_Sair->toolTip(), QStringLiteral("Fechar a tela"));
         QCOMPARE(tela5->Sair1->shortcut(), QKeySequence(Qt::Key_Escape));

@@ -358,25 +358,44 @@ private slots:
         QTest::addColumn<QStringList>("entradas");
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("text equal") << "NOME" << "=" << QStringList{"O'Hara"} << " \"NOME\" = 'O''Hara'" << "";
-        QTest::newRow("number greater") << "VALOR" << ">" << QStringList{"15"} << " \"VALOR\" > 15" << "";
+        // Captions of the input boxes, in the order they were asked.
+        QTest::addColumn<QStringList>("perguntas");
+        const QString dataInvalida = QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+        QTest::newRow("text equal") << "NOME" << "=" << QStringList{"O'Hara"} << " \"NOME\" = 'O''Hara'" << ""
+                                    << QStringList{"Valor igual a"};
+        QTest::newRow("number greater") << "VALOR" << ">" << QStringList{"15"} << " \"VALOR\" > 15" << ""
+                                        << QStringList{"Maior que"};
         QTest::newRow("date") << "DATA" << "<=" << QStringList{"5/2/2026"}
-                              << " \"DATA\" <= TO_DATE('05/02/2026','DD-MM-YYYY')" << "";
-        QTest::newRow("bad date") << "DATA" << "=" << QStringList{"31/02/2026"} << ""
-                                  << "Data Inválida!\n\rEstilo válido : DD/MM/AAAA";
-        QTest::newRow("empty value") << "NOME" << "<>" << QStringList{""} << "" << "";
-        QTest::newRow("no column") << "" << "=" << QStringList{"x"} << "" << "Selecione um campo disponível!";
-        QTest::newRow("starts with") << "NOME" << "Iniciado por" << QStringList{" Br "} << " \"NOME\" like 'Br%'" << "";
-        QTest::newRow("contains") << "NOME" << "Contendo" << QStringList{"r"} << " \"NOME\" like '%r%'" << "";
-        QTest::newRow("ends with") << "NOME" << "Finalizado por" << QStringList{"o"} << " \"NOME\" like '%o'" << "";
+                              << " \"DATA\" <= TO_DATE('05/02/2026','DD-MM-YYYY')" << ""
+                              << QStringList{"Menor ou igual a"};
+        QTest::newRow("bad date") << "DATA" << "=" << QStringList{"31/02/2026"} << "" << dataInvalida
+                                  << QStringList{"Valor igual a"};
+        QTest::newRow("empty value") << "NOME" << "<>" << QStringList{""} << "" << "" << QStringList{"Diferente de"};
+        // The value is asked before the column is checked.
+        QTest::newRow("no column") << "" << "=" << QStringList{"x"} << "" << "Selecione um campo disponível!"
+                                   << QStringList{"Valor igual a"};
+        QTest::newRow("starts with") << "NOME" << "Iniciado por" << QStringList{" Br "} << " \"NOME\" like 'Br%'" << ""
+                                     << QStringList{"Iniciado por"};
+        QTest::newRow("contains") << "NOME" << "Contendo" << QStringList{"r"} << " \"NOME\" like '%r%'" << ""
+                                  << QStringList{"Contendo"};
+        QTest::newRow("ends with") << "NOME" << "Finalizado por" << QStringList{"o"} << " \"NOME\" like '%o'" << ""
+                                   << QStringList{"Finalizado por"};
+        // Only an empty answer appends nothing; blanks trim down to the bare wildcard.
+        QTest::newRow("pattern of blanks") << "NOME" << "Contendo" << QStringList{"  "} << " \"NOME\" like '%%'" << ""
+                                           << QStringList{"Contendo"};
+        QTest::newRow("pattern, empty answer") << "NOME" << "Iniciado por" << QStringList{""} << "" << ""
+                                               << QStringList{"Iniciado por"};
         QTest::newRow("period of dates") << "DATA" << "Período" << QStringList{"01/01/2026", "28/02/2026"}
                                          << " \"DATA\" BETWEEN TO_DATE('01/01/2026','DD-MM-YYYY') AND "
                                             "TO_DATE('28/02/2026','DD-MM-YYYY')"
-                                         << "";
+                                         << "" << QStringList{"Valor Inicial", "Valor Final"};
+        // Both boxes are answered before the first date is judged.
         QTest::newRow("period, bad first date") << "DATA" << "Período" << QStringList{"99/99/2026", "01/01/2026"}
-                                                << "" << "Data Inválida!\n\rEstilo válido : DD/MM/AAAA";
-        QTest::newRow("and") << "" << "E" << QStringList{} << " AND " << "";
-        QTest::newRow("parenthesis") << "" << "(" << QStringList{} << " ( " << "";
+                                                << "" << dataInvalida << QStringList{"Valor Inicial", "Valor Final"};
+        QTest::newRow("period, no column") << "" << "Período" << QStringList{} << ""
+                                           << "Selecione um campo disponível!" << QStringList{};
+        QTest::newRow("and") << "" << "E" << QStringList{} << " AND " << "" << QStringList{};
+        QTest::newRow("parenthesis") << "" << "(" << QStringList{} << " ( " << "" << QStringList{};
     }
 
     void operatorButtonsFormatValuesByType()
@@ -386,6 +405,7 @@ private slots:
         QFETCH(QStringList, entradas);
         QFETCH(QString, criterio);
         QFETCH(QString, mensagem);
+        QFETCH(QStringList, perguntas);
         abreTela();
         for (const QString &e : entradas) {
             dialogs->answerInput(e);
@@ -401,6 +421,13 @@ private slots:
         });
         tela->B_Filtro->click();
         QCOMPARE(dialogs->messageTexts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QStringList perguntado;
+        for (const auto &entrada : dialogs->inputs()) {
+            QCOMPARE(entrada.prompt, QString());
+            QCOMPARE(entrada.defaultValue, QString());
+            perguntado << entrada.caption;
+        }
+        QCOMPARE(perguntado, perguntas);
     }
 
     void patternWithoutColumnIsAnError()
