@@ -453,10 +453,12 @@ void AbaCompras::montaParticipantes(QWidget *pagina)
 
 bool AbaCompras::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tela_.Compra && event->type() == QEvent::Show) {
+    // The kind of event is looked at first: while the screen is being destroyed its children
+    // still send events here, and its members must not be read any more.
+    if (event->type() == QEvent::Show && watched == tela_.Compra) {
         tk::guard([this] { CompraShow(); });
-    } else if (watched == DBEUsuarioSolicitacaoAutomatica && event->type() == QEvent::KeyPress
-               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3
+               && watched == DBEUsuarioSolicitacaoAutomatica) {
         sbPesquisaUserName->click();
     }
     return QObject::eventFilter(watched, event);

@@ -415,7 +415,9 @@ void AbaPedidosUsuarios::montaUsuarios()
 
 bool AbaPedidosUsuarios::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxGrid1->view() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    // The kind of event is looked at first: while the screen is being destroyed the grid's
+    // children still send events here, and the grid must not be asked for its view any more.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched == cxGrid1->view()) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         const QKeySequence sequencia(tecla->keyCombination());
         QAction *acao = sequencia == Adiciona2->shortcut() ? Adiciona2 : sequencia == Exclui2->shortcut() ? Exclui2 : nullptr;

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -105,6 +106,8 @@ private:
     std::function<tk::Query *()> linha_;
     std::function<double()> empresa_;
     std::vector<Ligado> ligados_;
+    // Edits whose last loss of focus went to another window, not to a control of the screen.
+    QSet<const QObject *> saidaPelaJanela_;
 };
 
 }  // namespace parametros

@@ -14,6 +14,7 @@
 #include <toolkit/ui/uiguard.h>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,7 +95,7 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
     tsNormativaBRC = pagina(PageControl1, QStringLiteral("tsNormativaBRC"), QStringLiteral("Normativa BRC"));
     Compra = pagina(PageControl1, QStringLiteral("Compra"), QStringLiteral("Compras"));
     tsDevolucao = pagina(PageControl1, QStringLiteral("tsDevolucao"), QStringLiteral("Devolução"));
-    tsDifal = pagina(PageControl1, QStringLiteral("tsDifal"), QStringLiteral("DIFAL"));
+    tsDifal = pagina(PageControl1, QStringLiteral("TbS_DIFAL"), QStringLiteral("DIFAL"));
     clientLayout()->addWidget(PageControl1, 1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         // Only the user's switch counts as a tab change, not the opening's own selection.
@@ -136,7 +137,13 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
     parametros::MontaAbas(*this);
 }
 
-TF_Parametros_Materiais_Detalhe::~TF_Parametros_Materiais_Detalhe() = default;
+TF_Parametros_Materiais_Detalhe::~TF_Parametros_Materiais_Detalhe()
+{
+    // The base destroys the controls after this part of the screen is gone; the focus leaving
+    // the company box then must not reach this screen's filter.
+    DBLookupComboBox1->removeEventFilter(this);
+    Label26->removeEventFilter(this);
+}
 
 tk::Query *TF_Parametros_Materiais_Detalhe::linha() const
 {
@@ -263,13 +270,19 @@ void TF_Parametros_Materiais_Detalhe::B_GravaClick()
 
 bool TF_Parametros_Materiais_Detalhe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label26 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && watched == Label26) {
         tk::guard([this] { Label26Click(); });
         return true;
     }
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut) {
-        tk::guard([this] { DBLookupComboBox1CloseUp(); });
+    if (event->type() == QEvent::FocusOut && watched == DBLookupComboBox1) {
+        // Only moving to another control of this screen leaves the box. Another window taking
+        // over (the duplicate-company box itself, a search dialog) or the box's own list
+        // opening does not: it would run the choice again while its message is still up.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            tk::guard([this] { DBLookupComboBox1CloseUp(); });
+        }
     }
     return TF_DetailGrid2::eventFilter(watched, event);
 }

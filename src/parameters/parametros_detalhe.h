@@ -54,7 +54,7 @@ public:
     QWidget *tsNormativaBRC;
     QWidget *Compra;
     QWidget *tsDevolucao;
-    QWidget *tsDifal;
+    QWidget *tsDifal;  // objectName "TbS_DIFAL", as the save-time checks name it
     // "Compras" holds a tab control of its own (pages "Geral", "Monitoramento", "Usuários"); its
     // "Geral" page holds the general purchase settings above a further tab control ("Solicitação",
     // "Cotação", "Ordem Compra", "Follow-Up").

@@ -332,6 +332,9 @@ private slots:
         QVERIFY(jobs().isEmpty());
         QCOMPARE(colunaLinha(1, "ENVIA_NOTIF_PRAZO_ENTREGA"), QStringLiteral("<null>"));
         QCOMPARE(f->query.state(), tk::DataSetState::Edit);
+        // What the delivery-term step wrote before the failure stays for the next attempt.
+        QCOMPARE(f->campo("NUMERO_JOB_PRAZO_ENTREGA")->asFloat(), 1.0);
+        QCOMPARE(f->campo("HR_EXECUCAO_PRAZO_ENTREGA")->asString(), QStringLiteral("11:00"));
     }
 };
 

@@ -16,12 +16,15 @@
 #include <toolkit/ui/uitesting.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 using tk::testing::ScriptedDialogs;
 
@@ -30,6 +33,51 @@ namespace {
 const QString kExisteEmpresa = QStringLiteral("Já existe cadastro de Parâmetros Materiais para esta empresa !");
 const QString kMovimentoDevolucaoSaida = QStringLiteral(
     "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Saída\" !");
+
+// Shows every message in a window of its own that takes the activation, as a real message box
+// does, and leaves the answers to the scripted dialogs underneath.
+class MensagensEmJanela : public tk::DialogService {
+public:
+    explicit MensagensEmJanela(ScriptedDialogs &roteiro)
+        : roteiro_(roteiro)
+        , escopo_(*this)
+    {
+    }
+
+    tk::MsgAnswer message(const QString &text, tk::MsgType type, tk::MsgButtons buttons, const QString &caption) override
+    {
+        QWidget *anterior = QApplication::activeWindow();
+        QDialog caixa;
+        caixa.setObjectName(QStringLiteral("caixaMensagem"));
+        caixa.show();
+        QApplication::setActiveWindow(&caixa);
+        const tk::MsgAnswer resposta = roteiro_.message(text, type, buttons, caption);
+        caixa.hide();
+        if (anterior) {
+            QApplication::setActiveWindow(anterior);
+        }
+        return resposta;
+    }
+
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &defaultValue) override
+    {
+        return roteiro_.input(caption, prompt, defaultValue);
+    }
+
+    int runModal(QDialog &dialog) override
+    {
+        QWidget *anterior = QApplication::activeWindow();
+        const int resultado = roteiro_.runModal(dialog);
+        if (anterior) {
+            QApplication::setActiveWindow(anterior);
+        }
+        return resultado;
+    }
+
+private:
+    ScriptedDialogs &roteiro_;
+    tk::ScopedDialogService escopo_;
+};
 
 // Types over the edit's text, as a user does.
 void digita(QLineEdit *edit, const QString &texto)
@@ -205,6 +253,8 @@ private slots:
 
     void a_new_row_refuses_a_company_that_already_has_parameters()
     {
+        // The error box takes the window from the company box: that is not leaving the box.
+        MensagensEmJanela emJanela(*dialogs);
         lista->showModeless();
         QString texto;
         QVariant empresaAntes;
@@ -218,6 +268,7 @@ private slots:
             }
             const int indice = caixa->findText(QStringLiteral("( 01) KORVA INDÚSTRIA METALÚRGICA LTDA"));
             QVERIFY(indice >= 0);
+            caixa->setFocus();
             caixa->setCurrentIndex(indice);
             emit caixa->activated(indice);
             empresaAntes = campo("CODIGO_EMPRESA")->value().toQVariant();
@@ -235,7 +286,8 @@ private slots:
         QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
 
         QCOMPARE(listaEmpresas.size(), 4);
-        QCOMPARE(dialogs->messageTexts().first(), kExisteEmpresa);
+        QCOMPARE(dialogs->messageTexts(),
+                 (QStringList{kExisteEmpresa, QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
         QCOMPARE(dialogs->messages().first().type, tk::MsgType::Error);
         QVERIFY(!empresaAntes.isValid());
         QVERIFY(texto.isEmpty());
@@ -301,6 +353,45 @@ private slots:
         QCOMPARE(passos.value(3), kMovimentoDevolucaoSaida + QStringLiteral("|open"));
         QCOMPARE(passos.value(4), QStringLiteral("F_PesquisaGlobal5|999"));
         QCOMPARE(numero("SELECT TIPO_MOV_DEVOLUCAO_ENTRADA FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1"), 8.0);
+        lista->close();
+    }
+
+    void a_window_taking_over_from_a_lookup_edit_runs_no_exit_check()
+    {
+        MensagensEmJanela emJanela(*dialogs);
+        lista->showModeless();
+        QVERIFY(lista->Q_Parametros->locate(QStringLiteral("CODIGO_EMPRESA"), tk::Variant(1.0)));
+        auto *devolucao = detalhe()->findChild<tk::DBEdit *>(QStringLiteral("DBEdit10"));
+        QVERIFY(devolucao);
+        auto pesquisa = tk::makeForm<TF_PesquisaGlobal5>();
+        F_PesquisaGlobal5 = pesquisa.get();
+
+        QStringList vistos;
+        bool focoNaEdicao = false;
+        dialogs->onModal([&](QDialog &dialog) {
+            QApplication::setActiveWindow(&dialog);
+            detalhe()->PageControl1->setCurrentWidget(detalhe()->tsTipoMovimentacao);
+            // A return type whose operation is an entry sits in the edit, not yet left.
+            digita(devolucao, QStringLiteral("9"));
+            // The search window takes the activation while the edit still has the focus.
+            dialogs->onModal([&](QDialog &busca) {
+                QApplication::setActiveWindow(&busca);
+                vistos << dialogs->messageTexts();
+                busca.reject();
+            });
+            QTest::keyClick(devolucao, Qt::Key_F3);
+            focoNaEdicao = devolucao->hasFocus();
+            // Leaving the edit for another control of the screen still checks it.
+            detalhe()->findChild<tk::DBEdit *>(QStringLiteral("DBEdit2"))->setFocus();
+            vistos << dialogs->messageTexts();
+            lista->Q_Parametros->cancel();
+            dialog.reject();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        F_PesquisaGlobal5 = nullptr;
+
+        QCOMPARE(vistos, QStringList{kMovimentoDevolucaoSaida});
+        QVERIFY(focoNaEdicao);
         lista->close();
     }
 };

@@ -334,7 +334,7 @@ private slots:
         });
         const QString horas = QStringLiteral("O campo Qtde. Horas Solicitação Normal não pode ser menor que 1. Por favor, verifique.");
         QCOMPARE(f->dialogos.messageTexts(), (QStringList{horas, horas, kOpcaoDifal + "o Prefixo Documento torna-se obrigatória!"}));
-        QCOMPARE(focos, (QStringList{"0", "1", "tsDifal"}));
+        QCOMPARE(focos, (QStringList{"0", "1", "TbS_DIFAL"}));
     }
 
     void a_refusal_after_the_jobs_undoes_their_statements()
