@@ -10,7 +10,6 @@
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiguard.h>
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -48,13 +47,7 @@ void CamposPesquisa::adiciona(const std::vector<CampoPesquisa> &instancias)
         ligados_.push_back({c, edit});
         const QString nome = c.edit;
         edit->installEventFilter(this);
-        tela_->RegistraOnExit(edit, [this, nome, edit] {
-            // Another window taking over (the search dialog, a message box) does not leave the
-            // edit: its check waits until the user moves to another control of the screen.
-            if (!saidaPelaJanela_.contains(edit)) {
-                verifica(nome);
-            }
-        });
+        tela_->RegistraOnExit(edit, [this, nome] { verifica(nome); });
         if (auto *botao = tela_->findChild<QToolButton *>(c.botao)) {
             connect(botao, &QToolButton::clicked, this, tk::guarded([this, nome] { pesquisa(nome); }));
         }
@@ -73,14 +66,6 @@ const CamposPesquisa::Ligado &CamposPesquisa::ligado(const QString &edit) const
 
 bool CamposPesquisa::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) {
-            saidaPelaJanela_.insert(watched);
-        } else {
-            saidaPelaJanela_.remove(watched);
-        }
-    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
         for (const Ligado &l : ligados_) {
             if (l.edit == watched) {

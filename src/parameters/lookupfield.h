@@ -25,7 +25,6 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -106,8 +105,6 @@ private:
     std::function<tk::Query *()> linha_;
     std::function<double()> empresa_;
     std::vector<Ligado> ligados_;
-    // Edits whose last loss of focus went to another window, not to a control of the screen.
-    QSet<const QObject *> saidaPelaJanela_;
 };
 
 }  // namespace parametros

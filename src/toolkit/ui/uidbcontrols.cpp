@@ -34,6 +34,15 @@ bool changesText(const QKeyEvent *event)
     return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// Another window taking the focus (a message box, a search dialog, another application) or a
+// popup opening does not leave the control: the user has not moved on, so the typed text is
+// neither written nor checked, and the exit handlers (which may show messages themselves) wait
+// until the user moves to another control.
+bool leavesTheControl(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
 // Keys that change the choice of a combo box or spin edit.
 bool changesChoice(const QKeyEvent *event)
 {
@@ -109,6 +118,9 @@ void DBEdit::focusInEvent(QFocusEvent *event)
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     Guarded<QLineEdit>::focusOutEvent(event);
+    if (!leavesTheControl(event)) {
+        return;
+    }
     try {
         m_link.updateRecord();
     } catch (...) {
@@ -558,6 +570,9 @@ void DBMemo::insertFromMimeData(const QMimeData *source)
 void DBMemo::focusOutEvent(QFocusEvent *event)
 {
     Guarded<QPlainTextEdit>::focusOutEvent(event);
+    if (!leavesTheControl(event)) {
+        return;
+    }
     m_link.updateRecord();
     emit exited();
 }
@@ -659,6 +674,9 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
 void DBDateEdit::focusOutEvent(QFocusEvent *event)
 {
     Guarded<QDateEdit>::focusOutEvent(event);
+    if (!leavesTheControl(event)) {
+        return;
+    }
     m_link.updateRecord();
     emit exited();
 }
@@ -718,6 +736,9 @@ void DBSpinEdit::keyPressEvent(QKeyEvent *event)
 void DBSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     Guarded<QSpinBox>::focusOutEvent(event);
+    if (!leavesTheControl(event)) {
+        return;
+    }
     m_link.updateRecord();
     emit exited();
 }

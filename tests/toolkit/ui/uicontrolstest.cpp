@@ -18,6 +18,8 @@ class UiControlsTest : public QObject
 
 private slots:
     void editReadsFollowsAndWritesItsField();
+    void anotherWindowTakingTheFocusDoesNotLeaveTheControl_data();
+    void anotherWindowTakingTheFocusDoesNotLeaveTheControl();
     void firstKeystrokeEditsOnlyWithAutoEdit_data();
     void firstKeystrokeEditsOnlyWithAutoEdit();
     void checkBoxFollowsItsValueAndRunsItsClickHandler();
@@ -33,6 +35,69 @@ private slots:
     void spinAndNumericEditsWriteNumbers();
     void refusedTextKeepsTheFieldAndReportsTheError();
 };
+
+void UiControlsTest::anotherWindowTakingTheFocusDoesNotLeaveTheControl_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("memo") << "memo";
+    QTest::newRow("spin edit") << "spin";
+}
+
+// A message box or dialog opened while a control holds typed text must neither write nor check
+// it (its exit handler could show a message itself, which would leave the control again);
+// moving on to another control does both, once.
+void UiControlsTest::anotherWindowTakingTheFocusDoesNotLeaveTheControl()
+{
+    QFETCH(QString, kind);
+    ControlsFixture f;
+    QWidget *control = nullptr;
+    int exits = 0;
+    QString field;
+    QString typed;
+    if (kind == "edit") {
+        auto *edit = f.add(new DBEdit);
+        edit->setDataSource(&f.source);
+        edit->setDataField("NOME");
+        connect(edit, &DBEdit::exited, edit, [&] { ++exits; });
+        control = edit;
+        field = "NOME";
+        typed = "Delta";
+    } else if (kind == "memo") {
+        auto *memo = f.add(new DBMemo);
+        memo->setDataSource(&f.source);
+        memo->setDataField("OBS");
+        connect(memo, &DBMemo::exited, memo, [&] { ++exits; });
+        control = memo;
+        field = "OBS";
+        typed = "Delta";
+    } else {
+        auto *spin = f.add(new DBSpinEdit);
+        spin->setDataSource(&f.source);
+        spin->setDataField("QTDE");
+        connect(spin, &DBSpinEdit::exited, spin, [&] { ++exits; });
+        control = spin;
+        field = "QTDE";
+        typed = "7";
+    }
+    QVERIFY(f.showActive());
+    f.query.open();
+    f.query.next();
+    control->setFocus();
+    QTest::keyClicks(control, typed);
+    QCOMPARE(f.query.state(), DataSetState::Edit);
+
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QApplication::sendEvent(control, &away);
+    }
+    QCOMPARE(exits, 0);
+    QVERIFY(f.query.fieldByName(field)->isNull());
+
+    f.other->setFocus();
+    QCOMPARE(exits, 1);
+    QCOMPARE(f.query.fieldByName(field)->asString(), typed);
+}
 
 void UiControlsTest::editReadsFollowsAndWritesItsField()
 {
