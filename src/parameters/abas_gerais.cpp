@@ -288,6 +288,8 @@ void AbasGerais::montaGeral()
     DBComboBox1->setItems({QStringLiteral("PRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("COM1"),
                            QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
     DBComboBox1->setFixedWidth(100);
+    // Besides the listed ports, one typed in (a third parallel port, a fifth serial one).
+    DBComboBox1->setTypingAllowed(true);
     grade->addWidget(legenda(p, QStringLiteral("lblPortaImpressao"), QStringLiteral("Porta Impressão Etiquetas")), linha, 0);
     grade->addWidget(DBComboBox1, linha++, 1, Qt::AlignLeft);
 

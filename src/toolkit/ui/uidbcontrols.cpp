@@ -260,11 +260,45 @@ void DBComboBox::setItems(const QStringList &items)
     showField();
 }
 
+void DBComboBox::setTypingAllowed(bool allowed)
+{
+    if (allowed == isEditable()) {
+        return;
+    }
+    setEditable(allowed);
+    if (allowed) {
+        setInsertPolicy(QComboBox::NoInsert);
+        m_link.onUpdateData = [this] { field()->setAsString(currentText()); };
+        connect(lineEdit(), &QLineEdit::textEdited, this, guarded([this] {
+            if (m_link.edit()) {
+                m_link.modified();
+            } else {
+                m_link.reset();
+            }
+        }));
+    } else {
+        m_link.onUpdateData = nullptr;
+    }
+    showField();
+}
+
 void DBComboBox::showField()
 {
     const QSignalBlocker blocker(this);
     Field *bound = field();
     setCurrentIndex(bound ? findText(bound->text()) : -1);
+    if (isEditable()) {
+        lineEdit()->setMaxLength(bound && bound->size() > 0 ? bound->size() : 32767);
+        setEditText(bound ? bound->text() : QString());
+    }
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent *event)
+{
+    DataComboBox::focusOutEvent(event);
+    if (isEditable() && leavesTheControl(event)) {
+        m_link.updateRecord();
+    }
 }
 
 void DBComboBox::choose(int index)

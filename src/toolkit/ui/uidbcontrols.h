@@ -135,6 +135,13 @@ class DBComboBox : public DataComboBox
 public:
     explicit DBComboBox(QWidget *parent = nullptr);
     void setItems(const QStringList &items);
+    // The drop-down style. With typing allowed (csDropDown) the box also takes a text its list
+    // does not offer, at most as long as the field, written to the field when the box is left or
+    // the record is posted; by default (csDropDownList) only a listed text can be chosen.
+    void setTypingAllowed(bool allowed);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showField();

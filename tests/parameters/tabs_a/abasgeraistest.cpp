@@ -98,6 +98,37 @@ private slots:
         QVERIFY(f->dialogos.unexpected().isEmpty());
     }
 
+    void the_label_port_box_takes_a_port_typed_into_it_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("a listed port") << "LPT1" << "LPT1";
+        QTest::newRow("a port the list does not offer") << "COM9" << "COM9";
+        QTest::newRow("no more than the column holds") << "LPT10" << "LPT1";
+    }
+
+    void the_label_port_box_takes_a_port_typed_into_it()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        // A port stored outside the list is shown as it is.
+        f->db.exec("UPDATE KORVA_MAT.PARAMETRO_MATERIAIS SET PORTA_IMPRESSAO_ETIQUETAS = 'LPT3' WHERE CODIGO_EMPRESA = 1");
+        f->linha()->refresh();
+        QString aberto;
+        QString deixado;
+        f->altera(1, [&](QDialog &) {
+            parametros::AbasGerais *a = f->gerais();
+            aberto = a->DBComboBox1->currentText();
+            AbasFixture::digitaESai(a->DBComboBox1->lineEdit(), digitado, a->DBEdit1);
+            deixado = f->campo(QStringLiteral("PORTA_IMPRESSAO_ETIQUETAS"))->asString();
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+        });
+        QCOMPARE(aberto, QStringLiteral("LPT3"));
+        QCOMPARE(deixado, gravado);
+        QCOMPARE(f->dialogos.messageTexts(), QStringList());
+        QCOMPARE(f->texto("SELECT PORTA_IMPRESSAO_ETIQUETAS FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1"), gravado);
+    }
+
     void a_lookup_field_checks_the_typed_code_when_left_data()
     {
         QTest::addColumn<QString>("edit");
