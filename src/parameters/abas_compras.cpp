@@ -156,8 +156,8 @@ AbaCompras::AbaCompras(TF_Parametros_Materiais_Detalhe &tela, TF_Parametros_Mate
     connect(B_Adiciona, &QToolButton::clicked, this, tk::guarded([this] { B_AdicionaClick(); }));
     connect(B_Exclui, &QToolButton::clicked, this, tk::guarded([this] { btnExcluirClick(); }));
     // The screen's second menu serves the band grid.
-    connect(tela.Adiciona1, &QAction::triggered, this, tk::guarded([this] { B_AdicionaClick(); }));
-    connect(tela.Exclui1, &QAction::triggered, this, tk::guarded([this] { btnExcluirClick(); }));
+    connect(tela.Adiciona1, &QAction::triggered, this, tk::guarded([this] { Adiciona1Click(); }));
+    connect(tela.Exclui1, &QAction::triggered, this, tk::guarded([this] { Exclui1Click(); }));
     tela.Modifica1->setVisible(false);
     dbgParticipantes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgParticipantes, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -457,9 +457,8 @@ bool AbaCompras::eventFilter(QObject *watched, QEvent *event)
     // still send events here, and its members must not be read any more.
     if (event->type() == QEvent::Show && watched == tela_.Compra) {
         tk::guard([this] { CompraShow(); });
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3
-               && watched == DBEUsuarioSolicitacaoAutomatica) {
-        sbPesquisaUserName->click();
+    } else if (event->type() == QEvent::KeyPress && watched == DBEUsuarioSolicitacaoAutomatica) {
+        DBEUsuarioSolicitacaoAutomaticaKeyDown(static_cast<QKeyEvent *>(event)->key());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -493,6 +492,13 @@ void AbaCompras::sbPesquisaUserNameClick()
     DBEUsuarioSolicitacaoAutomaticaExit();
 }
 
+void AbaCompras::DBEUsuarioSolicitacaoAutomaticaKeyDown(int tecla)
+{
+    if (tecla == Qt::Key_F3) {
+        sbPesquisaUserName->click();
+    }
+}
+
 void AbaCompras::DBEUsuarioSolicitacaoAutomaticaExit()
 {
     tk::Query *row = lista_.Q_Parametros;
@@ -502,11 +508,7 @@ void AbaCompras::DBEUsuarioSolicitacaoAutomaticaExit()
         nome->clear();
         return;
     }
-    bool inteiro = false;
-    const int codigo = texto.trimmed().toInt(&inteiro);
-    if (!inteiro) {
-        throw tk::DatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
-    }
+    const int codigo = tk::strToInt(texto);
     tk::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
     q.setSql({QStringLiteral("SELECT Codigo_Funcionario, nome, id_entidade"),
@@ -708,6 +710,16 @@ void AbaCompras::Q_ParticipantesAfterPost()
 void AbaCompras::B_AdicionaClick()
 {
     Q_Participantes->append();
+}
+
+void AbaCompras::Adiciona1Click()
+{
+    B_Adiciona->click();
+}
+
+void AbaCompras::Exclui1Click()
+{
+    B_Exclui->click();
 }
 
 void AbaCompras::btnExcluirClick()

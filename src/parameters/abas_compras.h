@@ -85,6 +85,7 @@ public:
     // ---- handlers
     void CompraShow();
     void sbPesquisaUserNameClick();
+    void DBEUsuarioSolicitacaoAutomaticaKeyDown(int tecla);
     void DBEUsuarioSolicitacaoAutomaticaExit();
     void chbUnicaSolicitacaoClick();
     void cxSCompraReprovadaClick();
@@ -92,6 +93,8 @@ public:
     void chbUtilizaProcessoWEBClick();
     void B_AdicionaClick();
     void btnExcluirClick();
+    void Adiciona1Click();  // the band grid's menu: clicks B_Adiciona
+    void Exclui1Click();    // the band grid's menu: clicks B_Exclui
     void Q_ParticipantesAfterOpen();
     void Q_ParticipantesNewRecord();
     void Q_ParticipantesBeforePost();

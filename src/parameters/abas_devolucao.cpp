@@ -393,6 +393,8 @@ void AbaDevolucao::montaDevolucao()
                       },
                       FormaDevolucao::B, "KORVA_VEN.CONDICAO_PAGAMENTO", "CODIGO_CONDICAO_PAGAMENTO", "DESCRICAO",
                       "DESC_CONDICAO_PAGTO_DEV", "ATENÇÃO! Condição Pagamento não encontrado. Por favor verifique."));
+    // Payment conditions are known by text codes ('30/60', 'AV'): the chosen one is kept as text.
+    t.back().codigoTexto = true;
     t.push_back(campo("edtEspecieCobranca", "ID_ESPECIE_COBRANCA_DEV", "btnEspecieCobranca", pesquisaEspecieCobranca,
                       FormaDevolucao::B, "KORVA_FIN.ESPECIE_COBRANCA", "ID_ESPECIE_COBRANCA", "DESCRICAO",
                       "DESC_ESPECIE_COBRANCA_DEV", "ATENÇÃO! Espécie Cobrança não encontrado. Por favor verifique."));
@@ -1070,6 +1072,8 @@ void AbaDevolucao::Edt_CodigoFornecedorDifalExit()
     }
     tk::Field *nome = row->fieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR_DIFAL"));
     if (Edt_CodigoFornecedorDifal->text().isEmpty()) {
+        // Only the supplier's own name goes: the DIFAL account is a setting of its own, and
+        // emptying its shown number here would leave it out of step with the stored key.
         nome->clear();
         return;
     }

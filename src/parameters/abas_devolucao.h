@@ -57,7 +57,7 @@ struct CampoDevolucao {
     bool adiantamento = false; // J: the advance account
     bool teclaF3 = true;
     bool testaBotao = true;    // the search runs only while the button is enabled
-    bool codigoTexto = false;  // the search writes the code as text
+    bool codigoTexto = false;  // the search writes the code as text (text codes), else as a number
 };
 
 class AbaDevolucao : public QObject {

@@ -3,6 +3,7 @@
 // demo database.
 #include "parametrosfixture.h"
 
+#include <lookup/lookupgridform.h>
 #include <lookup/lookuppesquisaglobal5.h>
 #include <parameters/abas_compras.h>
 #include <parameters/abas_devolucao.h>
@@ -234,6 +235,22 @@ private slots:
         QCOMPARE(lido, nome);
     }
 
+    void an_employee_code_that_is_not_a_whole_number_raises_the_conversion_error()
+    {
+        QString erro;
+        altera(1, [&](QDialog &) {
+            compras()->DBEUsuarioSolicitacaoAutomatica->setText(QStringLiteral("12a"));
+            try {
+                compras()->DBEUsuarioSolicitacaoAutomaticaExit();
+            } catch (const tk::ConvertError &e) {
+                erro = e.message();
+            } catch (...) {
+                erro = QStringLiteral("another kind of error");
+            }
+        });
+        QCOMPARE(erro, QStringLiteral("'12a' is not a valid integer value"));
+    }
+
     void participant_bands_are_refused_on_conflict_and_stored_at_once_data()
     {
         QTest::addColumn<double>("inicial");
@@ -368,6 +385,51 @@ private slots:
         QCOMPARE(passos.value(3), QStringLiteral("OC/OC tb=0 oc=1"));
         QCOMPARE(passos.value(4), QStringLiteral("/ tb=1 oc=1 ab=1 tr=1 ad=1 oc=1"));
         QCOMPARE(passos.value(5), QStringLiteral("OC/OC tb=0 oc=1 ab=0"));
+    }
+
+    void a_code_chosen_in_a_return_search_lands_in_its_field_as_returned_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("esperada");
+        // Payment conditions are known by text codes such as '30/60'.
+        QTest::newRow("payment condition, a text code") << "btnCondicaoPagamento" << "Código" << "14/28/42"
+                                                        << "CODIGO_CONDICAO_PAGTO_DEV" << "DESC_CONDICAO_PAGTO_DEV"
+                                                        << "14/28/42 Dias";
+        QTest::newRow("price table, a number") << "btnTabelaPreco" << "Número" << "110" << "NUMERO_TABELA_DEV"
+                                               << "DESC_TABELA_DEV" << "Tabela de Devoluções a Fornecedores";
+    }
+
+    void a_code_chosen_in_a_return_search_lands_in_its_field_as_returned()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QFETCH(QString, coluna);
+        QFETCH(QString, descricao);
+        QFETCH(QString, esperada);
+        QString codigo;
+        QString texto;
+        altera(1, [&](QDialog &) {
+            detalhe()->PageControl1->setCurrentWidget(detalhe()->tsDevolucao);
+            dialogs->onModal([&](QDialog &janela) {
+                auto &busca = static_cast<lookup::SearchGridForm &>(janela);
+                if (busca.Query->locate(chave, tk::Variant(valor))) {
+                    busca.B_OK->click();
+                } else {
+                    busca.reject();
+                }
+            });
+            QTest::mouseClick(detalhe()->findChild<QToolButton *>(botao), Qt::LeftButton);
+            codigo = campo(coluna.toLatin1().constData())->asString();
+            texto = campo(descricao.toLatin1().constData())->asString();
+        });
+        QCOMPARE(dialogs->messageTexts(), QStringList());
+        QCOMPARE(codigo, valor);
+        QCOMPARE(texto, esperada);
     }
 
     void title_lookups_check_only_while_the_row_is_edited_and_keep_the_focus()
