@@ -1,7 +1,8 @@
 // The "Ordem Compra", "Follow-Up", "Monitoramento" and "Usuários" pages of the purchasing tab,
 // driven on the demo database: their controls and values, the tolerance kept in one column,
 // the enabling rules, the delivery-term switch-off and hour check, the four auto-text fields,
-// and the company's purchasing users added and removed through the search dialog.
+// and the company's purchasing users added and removed through the search dialog (also from an
+// empty list).
 #include "parametrostelafixture.h"
 
 #include <lookup/lookuppesquisaglobal.h>
@@ -411,6 +412,70 @@ private slots:
         QCOMPARE(f->texto("SELECT COMPLEMENTO_TITULO FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1"),
                  QStringLiteral("gravado antes"));
         QCOMPARE(f->numero("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS_USUARIO_CP WHERE USUARIO = 'COMPRADOR2'"), 0.0);
+    }
+
+    void a_user_added_on_a_new_row_belongs_to_the_company_chosen_after_the_row_is_saved()
+    {
+        QStringList passos;
+        f->dialogos.onModal([&](QDialog &tela) {
+            QApplication::setActiveWindow(&tela);
+            auto *caixa = f->detalhe()->DBLookupComboBox1;
+            // Company 4 has no parameters yet; the users list was opened for no company.
+            const int livre = caixa->findText(QStringLiteral("( 04) DISTRIBUIDORA DE ALIMENTOS SERRA GAÚCHA LTDA"));
+            QVERIFY(livre >= 0);
+            caixa->setCurrentIndex(livre);
+            emit caixa->activated(livre);
+            // Settings that pass the save-time checks: those of company 2.
+            tk::Query modelo;
+            modelo.setDatabaseName(QStringLiteral("Data_Base"));
+            modelo.setSql({QStringLiteral("SELECT * FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 2")});
+            modelo.open();
+            for (const tk::Field *c : modelo.fields()) {
+                if (c->fieldName() != QLatin1String("ID_PARAMETRO_MATERIAIS") && c->fieldName() != QLatin1String("CODIGO_EMPRESA")) {
+                    f->campo(c->fieldName())->setValue(c->value());
+                }
+            }
+            f->campo("PERMITE_BAIXAR_DIVERGENCIA_NE")->setAsString(QStringLiteral("1"));
+            mostra(f->detalhe()->tsUsuarios);
+            passos << QString::number(aba()->Q_Compras_Usuarios->recordCount());
+            f->dialogos.onModal([&](QDialog &) {
+                passos << f->texto("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 4");
+                QVERIFY(pesquisa->Query->locate(QStringLiteral("Usuário"), tk::Variant(QStringLiteral("KORVA"))));
+                pesquisa->B_OK->click();
+            });
+            QTest::mouseClick(aba()->b_adiciona_usuario, Qt::LeftButton);
+            passos << aba()->Q_Compras_Usuarios->fieldByName(QStringLiteral("USUARIO"))->asString()
+                          + QLatin1Char(' ') + QString::number(aba()->Q_Compras_Usuarios->recordCount())
+                          + QLatin1Char(' ') + QString::number(f->linha()->state() == tk::DataSetState::Edit)
+                          + QLatin1Char(' ') + QString::number(tela.isVisible());
+            tela.reject();
+        });
+        QTest::mouseClick(f->lista->B_Novo, Qt::LeftButton);
+        QCOMPARE(f->dialogos.messageTexts(), QStringList());
+        QCOMPARE(passos, (QStringList{"0", "1", "KORVA 1 1 1"}));
+        QCOMPARE(f->texto("SELECT USUARIO FROM KORVA_MAT.PARAMETRO_MATERIAIS_USUARIO_CP WHERE CODIGO_EMPRESA = 4"),
+                 QStringLiteral("KORVA"));
+    }
+
+    void removing_from_the_empty_list_of_a_new_row_deletes_nothing()
+    {
+        int linhas = -1;
+        f->dialogos.onModal([&](QDialog &tela) {
+            QApplication::setActiveWindow(&tela);
+            f->campo("PERMITE_BAIXAR_DIVERGENCIA_NE")->setAsString(QStringLiteral("1"));
+            mostra(f->detalhe()->tsUsuarios);
+            linhas = aba()->Q_Compras_Usuarios->recordCount();
+            f->dialogos.answer(tk::MsgAnswer::Yes);
+            QTest::mouseClick(aba()->b_exclui_usuario, Qt::LeftButton);
+            // The new row itself is dropped at closing.
+            f->dialogos.answer(tk::MsgAnswer::No);
+            tela.reject();
+        });
+        QTest::mouseClick(f->lista->B_Novo, Qt::LeftButton);
+        QCOMPARE(linhas, 0);
+        QCOMPARE(f->dialogos.messageTexts(), (QStringList{QStringLiteral("Deseja excluir registro?"),
+                                                           QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+        QCOMPARE(f->numero("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS_USUARIO_CP"), 3.0);
     }
 
     void adding_a_user_to_a_new_row_that_the_checks_refuse_opens_no_search()

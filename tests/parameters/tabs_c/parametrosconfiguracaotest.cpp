@@ -1,11 +1,15 @@
 // The numeric-range control of the system configuration row: the twelve overlap tests in their
-// order, the empty-bound and product-registry refusals, what an accepted or deactivated save
-// writes, and its independence from the parameter row's own save.
+// order, the empty-bound and product-registry refusals and the edit each one focuses, what an
+// accepted or deactivated save writes, a failing write, and its independence from the parameter
+// row's own save.
 #include "parametrostelafixture.h"
 
 #include <parameters/parametros_configuracao.h>
 
 #include <toolkit/db/datetime.h>
+
+#include <QDate>
+#include <QLineEdit>
 
 namespace {
 
@@ -128,6 +132,94 @@ private slots:
         f->db.exec("UPDATE KORVA.CONFIG_KORVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = " + valor.toStdString());
         QCOMPARE(grava(QStringLiteral("1"), QStringLiteral("1-100 101-200 201-300")), mensagens.isEmpty());
         QCOMPARE(f->dialogos.messageTexts(), mensagens);
+    }
+
+    // The demo ranges: supplies 1-499999, products 500000-799999, services 800000-999999.
+    void a_refusal_on_the_screen_focuses_the_start_of_the_range_it_names_data()
+    {
+        QTest::addColumn<QString>("alteracao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("supplies reach into products")
+            << "FAIXA_NUMERICA_SUPRIMENTO_FIM=600000"
+            << "Atenção! A Faixa numérica de Suprimentos 1 a 600000 conflita com a Faixa de Produtos." << "edtSupIni";
+        QTest::newRow("services start inside products")
+            << "FAIXA_NUMERICA_SERVICO_INI=700000"
+            << "Atenção! A Faixa numérica de Serviços 700000 a 999999 conflita com a Faixa de Produtos." << "edtServIni";
+        QTest::newRow("products inside supplies")
+            << "FAIXA_NUMERICA_PRODUTO_INI=400000;FAIXA_NUMERICA_PRODUTO_FIM=450000"
+            << "Atenção! A Faixa numérica de Produtos 400000 a 450000 conflita com a Faixa de Suprimentos." << "edtProdIni";
+        QTest::newRow("an empty bound outside every range") << "FAIXA_NUMERICA_SERVICO_FIM=" << kInforme << "edtSupIni";
+        QTest::newRow("old product registry") << "registry" << kNovoCadastro << "edtSupIni";
+    }
+
+    void a_refusal_on_the_screen_focuses_the_start_of_the_range_it_names()
+    {
+        QFETCH(QString, alteracao);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        if (alteracao == QLatin1String("registry")) {
+            f->db.exec("UPDATE KORVA.CONFIG_KORVA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 0");
+        }
+        QString focado;
+        f->altera(1, [&](QDialog &) {
+            configuracao().Q_CONFIG_KORVA->edit();
+            for (const QString &par : alteracao.split(QLatin1Char(';'))) {
+                if (par.contains(QLatin1Char('='))) {
+                    faixa(qPrintable(par.section(QLatin1Char('='), 0, 0)))->setAsString(par.section(QLatin1Char('='), 1));
+                }
+            }
+            // Somewhere else than any of the range edits.
+            f->controle("edtServFim")->setFocus();
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+            focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        });
+        QCOMPARE(f->dialogos.messageTexts(), QStringList{mensagem});
+        QCOMPARE(focado, foco);
+    }
+
+    void typing_a_bound_on_the_screen_saves_it_with_a_fresh_activation_stamp()
+    {
+        // The demo row was activated on 12/01/2026; any change in the group renews the stamp.
+        QString fechou;
+        f->altera(1, [&](QDialog &tela) {
+            auto *fim = f->controle<QLineEdit>("edtSupFim");
+            fim->setFocus();
+            fim->selectAll();
+            QTest::keyClicks(fim, QStringLiteral("450000"));
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+            fechou = QString::number(!tela.isVisible());
+        });
+        QCOMPARE(f->dialogos.messageTexts(), QStringList());
+        QCOMPARE(fechou, QStringLiteral("1"));
+        QCOMPARE(f->texto("SELECT FAIXA_NUMERICA_SUPRIMENTO_FIM || ' ' || FAIXA_NUMERICA_USUARIO || ' ' || "
+                          "TO_CHAR(FAIXA_NUMERICA_DATA_ATIVACAO, 'DD/MM/YYYY') FROM KORVA.CONFIG_KORVA"),
+                 QStringLiteral("450000 KORVA ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    void a_failing_write_of_the_ranges_stops_the_save_and_keeps_the_change()
+    {
+        const std::string complemento =
+            "SELECT NVL(COMPLEMENTO_TITULO, 'vazio') FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1";
+        const QString antes = f->texto(complemento);
+        f->db.session().setFault("UPDATE KORVA.CONFIG_KORVA", 1031, "ORA-01031: insufficient privileges");
+        QString depois;
+        f->altera(1, [&](QDialog &tela) {
+            configuracao().Q_CONFIG_KORVA->edit();
+            faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->setAsFloat(450000);
+            f->campo("COMPLEMENTO_TITULO")->setAsString(QStringLiteral("não gravado"));
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
+            depois = QStringLiteral("%1 %2 %3")
+                         .arg(tela.isVisible())
+                         .arg(f->linha()->isEditing())
+                         .arg(faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->asString());
+        });
+        QCOMPARE(f->dialogos.messageTexts().size(), 1);
+        QVERIFY2(f->dialogos.messageTexts().first().contains(QStringLiteral("ORA-01031")),
+                 qPrintable(f->dialogos.messageTexts().first()));
+        QCOMPARE(depois, QStringLiteral("1 1 450000"));
+        QCOMPARE(f->numero("SELECT FAIXA_NUMERICA_SUPRIMENTO_FIM FROM KORVA.CONFIG_KORVA"), 499999.0);
+        QCOMPARE(f->texto(complemento), antes);
     }
 
     void the_screen_saves_the_ranges_first_even_when_the_parameters_are_refused()
