@@ -1,7 +1,7 @@
 // The purchasing tab's general, request and quotation settings, the auto-text fields, the
 // participant bands, and the return and DIFAL tabs, driven on the real detail screen over the
 // demo database.
-#include "parametrosfixture.h"
+#include "telaparametrosfixture.h"
 
 #include <lookup/lookupgridform.h>
 #include <lookup/lookuppesquisaglobal5.h>
@@ -27,8 +27,6 @@
 
 #include <functional>
 
-using tk::testing::ScriptedDialogs;
-
 namespace {
 
 const QString kAutoTextoNaoLocalizado = QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.");
@@ -48,66 +46,20 @@ class AbasComprasDevolucaoTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestDb> db;
-    std::unique_ptr<tk::Database> database;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    tk::FormPtr<TF_Parametros_Materiais> lista;
-    tk::FormPtr<TF_PesquisaGlobal5> pesquisa;
+    std::unique_ptr<TelaParametrosFixture> f;
 
-    TF_Parametros_Materiais_Detalhe *detalhe() { return lista->F_Parametros_Materiais_Detalhe; }
+    TF_Parametros_Materiais_Detalhe *detalhe() { return f->detalhe(); }
     parametros::AbaCompras *compras() { return detalhe()->findChild<parametros::AbaCompras *>(); }
     parametros::AbaDevolucao *devolucao() { return detalhe()->findChild<parametros::AbaDevolucao *>(); }
-    tk::Field *campo(const char *nome) { return lista->Q_Parametros->fieldByName(QLatin1String(nome)); }
+    tk::Field *campo(const char *nome) { return f->campo(QLatin1String(nome)); }
     template<typename T>
-    T *controle(const char *nome) { return detalhe()->findChild<T *>(QLatin1String(nome)); }
-
-    double numero(const std::string &sql)
-    {
-        const korva::db::Value v = db->scalar(sql);
-        return v.isNull() ? -1.0 : v.toDouble();
-    }
-
-    // Opens a company's row for alteration and runs `acao` while the detail screen is up; the
-    // row is cancelled afterwards unless the action closed the screen.
-    void altera(int empresa, const std::function<void(QDialog &)> &acao)
-    {
-        lista->showModeless();
-        QVERIFY(lista->Q_Parametros->locate(QStringLiteral("CODIGO_EMPRESA"), tk::Variant(double(empresa))));
-        dialogs->onModal([&](QDialog &dialog) {
-            QApplication::setActiveWindow(&dialog);
-            acao(dialog);
-            if (dialog.isVisible()) {
-                if (lista->Q_Parametros->isEditing()) {
-                    lista->Q_Parametros->cancel();
-                }
-                dialog.reject();
-            }
-        });
-        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
-    }
+    T *controle(const char *nome) { return f->controle<T>(QLatin1String(nome)); }
+    double numero(const std::string &sql) { return f->numero(sql); }
+    void altera(int empresa, const std::function<void(QDialog &)> &acao) { f->altera(empresa, acao); }
 
 private slots:
-    void init()
-    {
-        db = std::make_unique<TestDb>(true);
-        database = std::make_unique<tk::Database>();
-        database->setDatabaseName(QStringLiteral("Data_Base"));
-        database->adoptHandle(db->handle());
-        dialogs = std::make_unique<ScriptedDialogs>();
-        lista = tk::makeForm<TF_Parametros_Materiais>();
-        pesquisa = tk::makeForm<TF_PesquisaGlobal5>();
-        F_PesquisaGlobal5 = pesquisa.get();
-    }
-
-    void cleanup()
-    {
-        F_PesquisaGlobal5 = nullptr;
-        pesquisa.reset();
-        lista.reset();
-        dialogs.reset();
-        database.reset();
-        db.reset();
-    }
+    void init() { f = std::make_unique<TelaParametrosFixture>(); }
+    void cleanup() { f.reset(); }
 
     void opening_shows_the_quotation_page_with_the_safety_factor_caption_beside_its_edit()
     {
@@ -154,7 +106,7 @@ private slots:
         QFETCH(bool, focoFica);
         QFETCH(QString, rotulo);
         const QString nome = QString::fromStdString(
-            db->scalar("SELECT NOME FROM KORVA.AUTO_TEXTO WHERE ID_AUTO_TEXTO = " + codigo.toStdString()).toText());
+            f->db.scalar("SELECT NOME FROM KORVA.AUTO_TEXTO WHERE ID_AUTO_TEXTO = " + codigo.toStdString()).toText());
         bool ficou = false;
         QString texto;
         QString guardado;
@@ -174,11 +126,11 @@ private slots:
             compras()->DBEdit19->setFocus();
             ficou = e->hasFocus();
             texto = detalhe()->findChild<QLabel *>(rotulo)->text();
-            guardado = lista->Q_Parametros->fieldByName(e->dataField())->asString();
+            guardado = f->lista->Q_Parametros->fieldByName(e->dataField())->asString();
         });
-        QCOMPARE(dialogs->messageTexts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(f->dialogos.messageTexts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         if (!mensagem.isEmpty()) {
-            QCOMPARE(dialogs->messages().first().type, tk::MsgType::Warning);
+            QCOMPARE(f->dialogos.messages().first().type, tk::MsgType::Warning);
         }
         QCOMPARE(ficou, focoFica);
         QCOMPARE(texto, mensagem.isEmpty() ? nome : QString());
@@ -201,7 +153,7 @@ private slots:
             passos << (dialog.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
         });
         QCOMPARE(passos, (QStringList{"112", "0|", "1", "open"}));
-        QCOMPARE(dialogs->messageTexts(), QStringList{kAutoTextoObrigatorio});
+        QCOMPARE(f->dialogos.messageTexts(), QStringList{kAutoTextoObrigatorio});
     }
 
     void the_employee_of_the_automatic_request_is_checked_on_leaving_data()
@@ -231,7 +183,7 @@ private slots:
             lido = campo("NOME_FUNCIONARIO_SOLIC_AUTOM")->asString();
         });
         // A missing employee puts the focus back, so closing the screen leaves the edit again.
-        QCOMPARE(dialogs->messageTexts().value(0), mensagem);
+        QCOMPARE(f->dialogos.messageTexts().value(0), mensagem);
         QCOMPARE(lido, nome);
     }
 
@@ -274,7 +226,7 @@ private slots:
         QFETCH(double, quantidade);
         QFETCH(QString, mensagem);
         QFETCH(int, coluna);
-        db->exec("INSERT INTO KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE (ID_PARAMETRO_MATERIAIS, "
+        f->db.exec("INSERT INTO KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE (ID_PARAMETRO_MATERIAIS, "
                  "ID_PARAM_COTACAO_PARTICIPANTE, VALOR_INICIAL, VALOR_FINAL, QUANTIDADE_PARTICIPANTE) "
                  "VALUES (2, 900, 100, 200, 2)");
         bool gravou = false;
@@ -291,14 +243,14 @@ private slots:
         });
         QCOMPARE(gravou, mensagem.isEmpty());
         if (mensagem.isEmpty()) {
-            QCOMPARE(dialogs->messages().size(), 0);
+            QCOMPARE(f->dialogos.messages().size(), 0);
             // Stored at once, whatever becomes of the parameter row.
             QCOMPARE(numero("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE WHERE ID_PARAMETRO_MATERIAIS = 2 "
                             "AND VALOR_INICIAL = 120 AND QUANTIDADE_PARTICIPANTE = 3"),
                      1.0);
         } else {
-            QCOMPARE(dialogs->messages().size(), 1);
-            QVERIFY2(dialogs->messageTexts().first().startsWith(mensagem), qPrintable(dialogs->messageTexts().first()));
+            QCOMPARE(f->dialogos.messages().size(), 1);
+            QVERIFY2(f->dialogos.messageTexts().first().startsWith(mensagem), qPrintable(f->dialogos.messageTexts().first()));
             QCOMPARE(focada, coluna);
             QCOMPARE(numero("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE WHERE ID_PARAMETRO_MATERIAIS = 2"), 1.0);
         }
@@ -306,7 +258,7 @@ private slots:
 
     void a_conflict_names_the_stored_band()
     {
-        db->exec("INSERT INTO KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE (ID_PARAMETRO_MATERIAIS, "
+        f->db.exec("INSERT INTO KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE (ID_PARAMETRO_MATERIAIS, "
                  "ID_PARAM_COTACAO_PARTICIPANTE, VALOR_INICIAL, VALOR_FINAL, QUANTIDADE_PARTICIPANTE) "
                  "VALUES (2, 900, 1000, 2000, 2)");
         altera(2, [&](QDialog &) {
@@ -317,7 +269,7 @@ private slots:
             q->fieldByName(QStringLiteral("QUANTIDADE_PARTICIPANTE"))->setAsFloat(3);
             tk::guard([q] { q->post(); });
         });
-        const QString texto = dialogs->messageTexts().value(0);
+        const QString texto = f->dialogos.messageTexts().value(0);
         QVERIFY2(texto.endsWith(QStringLiteral("\nVALOR INICIAL 1.000,00  -  VALOR FINAL 2.000,00  -  PARTICIPANTES 2"))
                      || texto.endsWith(QStringLiteral("\nVALOR INICIAL 1,000.00  -  VALOR FINAL 2,000.00  -  PARTICIPANTES 2")),
                  qPrintable(texto));
@@ -333,11 +285,11 @@ private slots:
             compras()->DBEdit19->setFocus();
             compras()->btnExcluirClick();  // focus outside the grid: nothing
             compras()->dbgParticipantes->setFocus();
-            dialogs->answer(tk::MsgAnswer::Yes);
+            f->dialogos.answer(tk::MsgAnswer::Yes);
             compras()->btnExcluirClick();
             depois = compras()->Q_Participantes->recordCount();
         });
-        QCOMPARE(dialogs->messageTexts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+        QCOMPARE(f->dialogos.messageTexts(), QStringList{QStringLiteral("Deseja excluir registro?")});
         QCOMPARE(depois, 2);
         QCOMPARE(numero("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE WHERE ID_PARAMETRO_MATERIAIS = 1"), 2.0);
     }
@@ -360,9 +312,9 @@ private slots:
             detalhe()->PageControl1->setCurrentWidget(detalhe()->tsDevolucao);
             d->ckUtilizaAbatimentotTitulo->click();
             passos << estado() + " " + d->cmbDevolucaoFinanceiraDefault->currentText();
-            dialogs->clear();
+            f->dialogos.clear();
             d->chkGerarTituloReceber->click();
-            passos << dialogs->messageTexts().join(";") + QStringLiteral(" tr=%1").arg(campo("GERAR_TITULO_RECEBER")->asFloat());
+            passos << f->dialogos.messageTexts().join(";") + QStringLiteral(" tr=%1").arg(campo("GERAR_TITULO_RECEBER")->asFloat());
             d->ckUtilizaAbatimentotTitulo->click();
             passos << estado() + " " + QString::number(d->cmbDevolucaoFinanceiraDefault->currentIndex());
             d->ckbGeraOcorrencia->click();
@@ -415,7 +367,7 @@ private slots:
         QString texto;
         altera(1, [&](QDialog &) {
             detalhe()->PageControl1->setCurrentWidget(detalhe()->tsDevolucao);
-            dialogs->onModal([&](QDialog &janela) {
+            f->dialogos.onModal([&](QDialog &janela) {
                 auto &busca = static_cast<lookup::SearchGridForm &>(janela);
                 if (busca.Query->locate(chave, tk::Variant(valor))) {
                     busca.B_OK->click();
@@ -427,7 +379,7 @@ private slots:
             codigo = campo(coluna.toLatin1().constData())->asString();
             texto = campo(descricao.toLatin1().constData())->asString();
         });
-        QCOMPARE(dialogs->messageTexts(), QStringList());
+        QCOMPARE(f->dialogos.messageTexts(), QStringList());
         QCOMPARE(codigo, valor);
         QCOMPARE(texto, esperada);
     }
@@ -443,7 +395,7 @@ private slots:
             auto *empresa = controle<tk::DBEdit>("edtEmpresaLocal");
             digita(moeda, QStringLiteral("777"));
             empresa->setFocus();
-            passos << dialogs->messageTexts().join(";") + (moeda->hasFocus() ? " focus" : " moved");
+            passos << f->dialogos.messageTexts().join(";") + (moeda->hasFocus() ? " focus" : " moved");
             moeda->selectAll();
             QTest::keyClick(moeda, Qt::Key_Backspace);
             digita(empresa, QStringLiteral("2"));
@@ -452,7 +404,7 @@ private slots:
         });
         QCOMPARE(passos.value(0), QStringLiteral("ATENÇÃO! Moeda não encontrada. Por favor verifique. focus"));
         QCOMPARE(passos.value(1),
-                 QString::fromStdString(db->scalar("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2").toText()));
+                 QString::fromStdString(f->db.scalar("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2").toText()));
     }
 
     void the_advance_account_locks_or_frees_its_cost_object_data()
@@ -476,7 +428,7 @@ private slots:
         double lidos = -2;
         double codigo = -2;
         altera(1, [&](QDialog &) {
-            db->exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
+            f->db.exec("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(1); END;");
             detalhe()->PageControl1->setCurrentWidget(detalhe()->tsDevolucao);
             devolucao()->HabilitaAdiantamento(true);
             campo("CODIGO_OBJETO_CUSTO_ADTO")->setAsFloat(104);
@@ -487,7 +439,7 @@ private slots:
             lidos = campo("POSSUI_CENTRO_CUSTO_ADTO")->asFloat();
             codigo = campo("CODIGO_OBJETO_CUSTO_ADTO")->isNull() ? -1 : campo("CODIGO_OBJETO_CUSTO_ADTO")->asFloat();
         });
-        QCOMPARE(dialogs->messageTexts(), QStringList());
+        QCOMPARE(f->dialogos.messageTexts(), QStringList());
         QCOMPARE(leitura, travado);
         QCOMPARE(lidos, vinculos);
         QCOMPARE(codigo, objeto == -1.0 && !travado ? 104.0 : objeto);
@@ -503,11 +455,11 @@ private slots:
             passos << QString::number(d->Edt_ContaContabilDifal->isEnabled());
             digita(d->Edt_ContaContabilDifal, QStringLiteral("210104"));
             d->Edt_PrefixoDocumentoDifal->setFocus();
-            passos << dialogs->messageTexts().join(";") + (d->Edt_ContaContabilDifal->hasFocus() ? " focus" : " moved");
-            dialogs->clear();
+            passos << f->dialogos.messageTexts().join(";") + (d->Edt_ContaContabilDifal->hasFocus() ? " focus" : " moved");
+            f->dialogos.clear();
             digita(d->Edt_ContaContabilDifal, QStringLiteral("210102"));
             d->Edt_PrefixoDocumentoDifal->setFocus();
-            passos << QString::number(dialogs->messages().size()) + " " + campo("CONTA_CONTABIL_DIFAL")->asString();
+            passos << QString::number(f->dialogos.messages().size()) + " " + campo("CONTA_CONTABIL_DIFAL")->asString();
             campo("BUSCA_TIPO_IMPOSTO_DIFAL")->setAsString(QStringLiteral("P"));
             d->RdG_BuscaTipoImpostoDifalClick();
             passos << QString::number(d->Edt_CodigoObjetoCustoDifal->isVisible());
@@ -517,7 +469,7 @@ private slots:
         QCOMPARE(passos.value(0), QStringLiteral("1"));
         QCOMPARE(passos.value(1), QStringLiteral("ATENÇÃO! Conta Contábil Desativada! focus"));
         QCOMPARE(passos.value(2),
-                 QStringLiteral("0 ") + QString::fromStdString(db->scalar("SELECT CODIGO_CONTA_CONTABIL FROM KORVA_FIS.CONTA_CONTABIL "
+                 QStringLiteral("0 ") + QString::fromStdString(f->db.scalar("SELECT CODIGO_CONTA_CONTABIL FROM KORVA_FIS.CONTA_CONTABIL "
                                                                           "WHERE CONTA = 210102 AND CODIGO_EMPRESA = 1").toText()));
         QCOMPARE(passos.value(3), QStringLiteral("0"));
         QCOMPARE(passos.value(4), QStringLiteral("0"));

@@ -46,8 +46,6 @@ class ParametrosAbasTest : public QObject {
 
 private:
     std::unique_ptr<TelaFixture> f;
-    tk::FormPtr<TF_PesquisaGlobal> pesquisa;
-    tk::FormPtr<TF_PesquisaGlobal5> pesquisa5;
 
     parametros::AbaPedidosUsuarios *aba() const { return f->detalhe()->findChild<parametros::AbaPedidosUsuarios *>(); }
 
@@ -67,20 +65,9 @@ private slots:
     void init()
     {
         f = std::make_unique<TelaFixture>();
-        pesquisa = tk::makeForm<TF_PesquisaGlobal>();
-        F_PesquisaGlobal = pesquisa.get();
-        pesquisa5 = tk::makeForm<TF_PesquisaGlobal5>();
-        F_PesquisaGlobal5 = pesquisa5.get();
     }
 
-    void cleanup()
-    {
-        F_PesquisaGlobal = nullptr;
-        F_PesquisaGlobal5 = nullptr;
-        pesquisa5.reset();
-        pesquisa.reset();
-        f.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void the_pages_hold_their_controls_and_save_screenshots()
     {
@@ -377,12 +364,12 @@ private slots:
                 gravadoAntesDaBusca = f->texto("SELECT COMPLEMENTO_TITULO FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE "
                                                "CODIGO_EMPRESA = 1")
                                       + QLatin1Char(' ') + QString::number(f->linha()->state() == tk::DataSetState::Edit);
-                for (pesquisa->Query->first(); !pesquisa->Query->eof(); pesquisa->Query->next()) {
-                    oferecidos << pesquisa->Query->field(0)->asString();
+                for (f->pesquisa->Query->first(); !f->pesquisa->Query->eof(); f->pesquisa->Query->next()) {
+                    oferecidos << f->pesquisa->Query->field(0)->asString();
                 }
-                pesquisa->Query->first();
-                QVERIFY(pesquisa->Query->locate(QStringLiteral("Usuário"), tk::Variant(QStringLiteral("COMPRADOR2"))));
-                pesquisa->B_OK->click();
+                f->pesquisa->Query->first();
+                QVERIFY(f->pesquisa->Query->locate(QStringLiteral("Usuário"), tk::Variant(QStringLiteral("COMPRADOR2"))));
+                f->pesquisa->B_OK->click();
                 static_cast<void>(busca);
             });
             f->campo("COMPLEMENTO_TITULO")->setAsString(QStringLiteral("gravado antes"));
@@ -440,8 +427,8 @@ private slots:
             passos << QString::number(aba()->Q_Compras_Usuarios->recordCount());
             f->dialogos.onModal([&](QDialog &) {
                 passos << f->texto("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 4");
-                QVERIFY(pesquisa->Query->locate(QStringLiteral("Usuário"), tk::Variant(QStringLiteral("KORVA"))));
-                pesquisa->B_OK->click();
+                QVERIFY(f->pesquisa->Query->locate(QStringLiteral("Usuário"), tk::Variant(QStringLiteral("KORVA"))));
+                f->pesquisa->B_OK->click();
             });
             QTest::mouseClick(aba()->b_adiciona_usuario, Qt::LeftButton);
             passos << aba()->Q_Compras_Usuarios->fieldByName(QStringLiteral("USUARIO"))->asString()

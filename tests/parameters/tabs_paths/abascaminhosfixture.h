@@ -1,34 +1,16 @@
-// The list screen of the supplies parameters over a fresh demo database, with scripted dialogs
-// and both global search dialogs (the plain one and the column search), and helpers to open a
-// company's row in the detail screen, to bring a control's page to the front, to type into an
-// edit and to answer the next search dialog while recording how it was opened.
+// The detail screen's fixture with helpers for the tabs' search paths: bring a control's page to
+// the front, type into an edit, and answer the next search dialog while recording how it was
+// opened.
 #pragma once
 
-#include "testdb.h"
+#include "../telaparametrosfixture.h"
 
 #include <lookup/lookupgridform.h>
-#include <lookup/lookuppesquisaglobal.h>
-#include <lookup/lookuppesquisaglobal5.h>
-#include <parameters/parametros_detalhe.h>
-#include <parameters/parametros_lista.h>
 
-#include <toolkit/db/database.h>
-#include <toolkit/db/field.h>
-#include <toolkit/db/query.h>
-#include <toolkit/ui/uiform.h>
-#include <toolkit/ui/uitesting.h>
-
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QString>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTest>
-
-#include <functional>
-#include <string>
 
 // How a search dialog was opened, and what it offered.
 struct PesquisaAberta {
@@ -41,58 +23,13 @@ struct PesquisaAberta {
     QStringList oferecidos;  // the values of the key column, as listed
 };
 
-class CaminhosFixture {
+class CaminhosFixture : public TelaParametrosFixture {
 public:
-    CaminhosFixture()
-        : db(true)
-    {
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.adoptHandle(db.handle());
-        pesquisa = tk::makeForm<TF_PesquisaGlobal>();
-        F_PesquisaGlobal = pesquisa.get();
-        pesquisa5 = tk::makeForm<TF_PesquisaGlobal5>();
-        F_PesquisaGlobal5 = pesquisa5.get();
-        lista = tk::makeForm<TF_Parametros_Materiais>();
-        lista->showModeless();
-    }
-
-    ~CaminhosFixture()
-    {
-        lista->close();
-        lista.reset();
-        F_PesquisaGlobal5 = nullptr;
-        F_PesquisaGlobal = nullptr;
-        pesquisa5.reset();
-        pesquisa.reset();
-    }
-
-    TF_Parametros_Materiais_Detalhe *detalhe() const { return lista->F_Parametros_Materiais_Detalhe; }
-    tk::Query *linha() const { return lista->Q_Parametros; }
-    tk::Field *campo(const QString &nome) const { return linha()->fieldByName(nome); }
-
-    template<typename T = QWidget>
-    T *controle(const QString &nome) const
-    {
-        return detalhe()->findChild<T *>(nome);
-    }
-
-    // Opens the row of `empresa` for alteration, runs `roteiro` while the screen is shown, then
-    // discards what is left in edit and closes it.
+    // Opens the row of `empresa` as read now (earlier saves of the test included).
     void altera(int empresa, const std::function<void(QDialog &)> &roteiro)
     {
         linha()->refresh();
-        QVERIFY(linha()->locate(QStringLiteral("CODIGO_EMPRESA"), tk::Variant(double(empresa))));
-        dialogos.onModal([this, roteiro](QDialog &tela) {
-            QApplication::setActiveWindow(&tela);
-            roteiro(tela);
-            if (linha()->isEditing()) {
-                linha()->cancel();
-            }
-            if (tela.isVisible()) {
-                tela.reject();
-            }
-        });
-        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        TelaParametrosFixture::altera(empresa, roteiro);
     }
 
     // Brings to the front every tab page that holds `w`, from the main tab control inwards.
@@ -151,23 +88,4 @@ public:
             busca.B_OK->click();
         });
     }
-
-    double numero(const std::string &sql)
-    {
-        const korva::db::Value v = db.scalar(sql);
-        return v.isNull() ? -1.0 : v.toDouble();
-    }
-
-    QString texto(const std::string &sql)
-    {
-        const korva::db::Value v = db.scalar(sql);
-        return v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText());
-    }
-
-    TestDb db;
-    tk::Database database;
-    tk::testing::ScriptedDialogs dialogos;
-    tk::FormPtr<TF_PesquisaGlobal> pesquisa;
-    tk::FormPtr<TF_PesquisaGlobal5> pesquisa5;
-    tk::FormPtr<TF_Parametros_Materiais> lista;
 };
