@@ -41,6 +41,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    // Long error texts read better on a wide screen: unlike the other simple screens, this one
+    // can be maximised.
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(1000, 480);
 
     ToolButton1 = CriaDivisor(ToolBar1, QStringLiteral("ToolButton1"));

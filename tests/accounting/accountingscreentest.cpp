@@ -15,6 +15,7 @@
 #include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uitesting.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QPrintDialog>
@@ -175,6 +176,33 @@ private slots:
         screen->Q_Inconsistencia->open();
         QVERIFY(screen->Q_Inconsistencia->isEmpty());
         QCOMPARE(screen->cxGrid1->footerText(), QString("Total:0"));
+    }
+
+    void footerCountsTheRowsWithThousandsGrouping()
+    {
+        db->session().begin();
+        for (int key = 1; key <= 1231; ++key) {
+            addInconsistency(3, "15/01/2026", key, "NOTA FISCAL", "NF", QStringLiteral("ORA-20100: CTB_ONLINE"));
+        }
+        db->session().commit();
+        Screen screen = tk::makeForm<TF_ProcessarContabilizacaoInconsistencia>();
+        QCOMPARE(screen->cxGrid1->footerText(), QString("Total:1.234"));
+    }
+
+    void screenHasSystemMenuMinimiseAndMaximiseIcons()
+    {
+        Screen screen = tk::makeForm<TF_ProcessarContabilizacaoInconsistencia>();
+        const Qt::WindowFlags flags = screen->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        // The error dialog shows it modally and relies on Esc to close it.
+        screen->showModeless();
+        QApplication::setActiveWindow(screen.get());
+        screen->cxGrid1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!screen->isVisible());
     }
 
     void companyAndPeriodLines_data()
