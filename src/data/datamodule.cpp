@@ -41,6 +41,12 @@ TDataModule_Library::TDataModule_Library(QObject *parent, const QString &applica
     cxLocalizer = new DataLocalizer(this);
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
 
+    Main_StyleRepository = new GridStyleRepository(this);
+    Main_StyleRepository->setObjectName(QStringLiteral("Main_StyleRepository"));
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        new GridStyleSheet(QStringLiteral("Windows Standard"), Main_StyleRepository);
+    }
+
     DataModuleCreate();
 }
 

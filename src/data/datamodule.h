@@ -13,9 +13,32 @@
 #include <toolkit/db/database.h>
 #include <toolkit/i18n/i18ndispatcher.h>
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+// A named look for data grids ("Windows Standard"), kept in a repository the host's grids
+// share.
+class GridStyleSheet : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption CONSTANT)
+
+public:
+    GridStyleSheet(const QString &caption, QObject *parent) : QObject(parent), caption_(caption) {}
+    QString caption() const { return caption_; }
+
+private:
+    QString caption_;
+};
+
+class GridStyleRepository : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GridStyleRepository(QObject *parent = nullptr) : QObject(parent) {}
+    QList<GridStyleSheet *> styleSheets() const { return findChildren<GridStyleSheet *>(Qt::FindDirectChildrenOnly); }
+};
 
 class TDataModule_Library : public QObject {
     Q_OBJECT
@@ -36,6 +59,8 @@ public:
     tk::Database *Database1;
     tk::LanguageDispatcher *siLangDispatcher_Main;
     DataLocalizer *cxLocalizer;
+    // Two style sheets, both "Windows Standard"; no screen of this module applies them.
+    GridStyleRepository *Main_StyleRepository;
 
     // The parameter list a connection of its own starts from.
     static QStringList defaultParams();

@@ -144,6 +144,8 @@ void dbSync(korva::db::Handle handle)
     database.setParams(linesOf(sessionParams));
     database.adoptHandle(handle);
 
+    // A number the dispatcher has no language for is treated as a missing one: the screens
+    // carry texts in its three languages only.
     int language = tk::LanguageDispatcher::Portuguese;
     if (!tk::tryStrToInt(database.paramValue(QStringLiteral("LANGUAGE")), &language)
         || language < 1 || language > tk::LanguageDispatcher::languageCount()) {

@@ -69,6 +69,22 @@ private slots:
         QVERIFY(!module->databaseConnected());
     }
 
+    void componentsAreReachableByTheirNames()
+    {
+        auto module = createModule();
+        QCOMPARE(module->findChild<tk::Database *>(QStringLiteral("Database1")), module->Database1);
+        QCOMPARE(module->findChild<tk::LanguageDispatcher *>(QStringLiteral("siLangDispatcher_Main")),
+                 module->siLangDispatcher_Main);
+        QCOMPARE(module->findChild<DataLocalizer *>(QStringLiteral("cxLocalizer")), module->cxLocalizer);
+        auto *styles = module->findChild<GridStyleRepository *>(QStringLiteral("Main_StyleRepository"));
+        QVERIFY(styles);
+        QStringList captions;
+        for (const GridStyleSheet *sheet : styles->styleSheets()) {
+            captions << sheet->caption();
+        }
+        QCOMPARE(captions, QStringList({"Windows Standard", "Windows Standard"}));
+    }
+
     void ownConnectionSetsTheDefaultCompany_data()
     {
         QTest::addColumn<QString>("line");  // empty: no DEFAULT COMPANY line at all

@@ -6,6 +6,7 @@
 #include <plugin/pluginexports.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +195,29 @@ private slots:
         if (screen) {
             screen->close();
         }
+    }
+
+    void sessionLanguageRecaptionsTheOpenScreens()
+    {
+        sync({{"LANGUAGE", "3"}});
+        openScreen(0, 0);
+        QWidget *screen = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("F_Parametros_Materiais") && w->isVisible()) {
+                screen = w;
+            }
+        }
+        QVERIFY(screen);
+        auto *detail = screen->findChild<QWidget *>(QStringLiteral("F_Parametros_Materiais_Detalhe"));
+        QVERIFY(detail);
+        const QAction *novo = detail->findChild<QAction *>(QStringLiteral("Novo1"));
+        QVERIFY(novo);
+        QCOMPARE(novo->text(), QStringLiteral("&New"));
+
+        // A later DBSync on the same open screen switches it back.
+        sync({{"LANGUAGE", "1"}});
+        QCOMPARE(novo->text(), QStringLiteral("&Novo"));
+        screen->close();
     }
 
     void libExitLeavesTheHostsConnectionOpen()
