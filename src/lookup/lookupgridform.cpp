@@ -73,7 +73,7 @@ SearchGridForm::SearchGridForm(const QString &pesquisarCaption, QWidget *parent)
     DBGrid1->setReadOnly(true);
     DBGrid1->setTitles(true);
     DBGrid1->setIndicator(true);
-    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setTabKeyNavigation(true);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     body()->addWidget(DBGrid1, 1);
 

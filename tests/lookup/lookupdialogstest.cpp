@@ -225,6 +225,14 @@ private slots:
             QVERIFY(dialog->B_Localiza->isHidden());
             QVERIFY(!dialog->Pesquisar1->isEnabled());
             QCOMPARE(QApplication::focusWidget(), dialog->DBGrid1);
+            // Tab and Shift+Tab walk the grid's columns and keep the focus in the grid.
+            dialog->DBGrid1->setCurrentIndex(dialog->DBGrid1->model()->index(0, 0));
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Tab);
+            QCOMPARE(dialog->DBGrid1->currentIndex().column(), 1);
+            QCOMPARE(QApplication::focusWidget(), dialog->DBGrid1);
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(dialog->DBGrid1->currentIndex().column(), 0);
+            QCOMPARE(QApplication::focusWidget(), dialog->DBGrid1);
             const QRect cell = dialog->DBGrid1->visualRect(dialog->DBGrid1->model()->index(2, 1));
             doubleClick(dialog->DBGrid1->viewport(), cell.center());
             QVERIFY(!window.isVisible());
