@@ -4,6 +4,7 @@
 
 #include <data/dataroutines.h>
 #include <framework/frameworkbar.h>
+#include <framework/silang.h>
 
 #include <toolkit/db/datasource.h>
 #include <toolkit/db/format.h>
@@ -79,6 +80,28 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio->setBeforePrint([this](tk::report::Report &) { RelatorioBeforePrint(); });
 
     retranslate();
+    (new TsiLang(this, {
+                           {QStringLiteral("F_ProcessarContabilizacaoInconsistencia"),
+                            QStringLiteral("Inconsistências Contábeis"), QStringLiteral("Inconsistencias Contables"),
+                            QStringLiteral("Accounting Inconsistencies")},
+                           {QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Imprime"),
+                            QStringLiteral("&Print")},
+                           {QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("&Salir"),
+                            QStringLiteral("E&xit")},
+                           {QStringLiteral("cxGrid1.CODIGO_EMPRESA"), QStringLiteral("Empresa"),
+                            QStringLiteral("Empresa"), QStringLiteral("Company")},
+                           {QStringLiteral("cxGrid1.DATA"), QStringLiteral("Data"), QStringLiteral("Fecha"),
+                            QStringLiteral("Date")},
+                           {QStringLiteral("cxGrid1.CHAVE"), QStringLiteral("Chave"), QStringLiteral("Clave"),
+                            QStringLiteral("Key")},
+                           {QStringLiteral("cxGrid1.ESPECIE"), QStringLiteral("Espécie"), QStringLiteral("Especie"),
+                            QStringLiteral("Type")},
+                           {QStringLiteral("cxGrid1.DOCUMENTO"), QStringLiteral("Documento"),
+                            QStringLiteral("Documento"), QStringLiteral("Document")},
+                           {QStringLiteral("cxGrid1.DESCRICAO"), QStringLiteral("Descrição"),
+                            QStringLiteral("Descripción"), QStringLiteral("Description")},
+                       }))
+        ->setObjectName(QStringLiteral("siLang_F_ProcessarContabilizacaoInconsistencia"));
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;

@@ -1,6 +1,7 @@
 #include "errorsdialog.h"
 
 #include <accounting/accountingscreen.h>
+#include <framework/silang.h>
 
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/field.h>
@@ -206,6 +207,16 @@ TF_Erro::TF_Erro(QWidget *parent)
     tk::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this, &TF_Erro::Memo1ContextMenu);
 
     retranslate();
+    // The texts around the message; the message itself comes translated from the database.
+    (new TsiLang(this, {
+                           {QStringLiteral("F_Erro"), QStringLiteral("Mensagem"), QStringLiteral("Mensaje"),
+                            QStringLiteral("Message")},
+                           {QStringLiteral("Copiarinformaestcnicas1"), QStringLiteral("Copiar informações técnicas"),
+                            QStringLiteral("Copiar información técnica"), QStringLiteral("Copy technical information")},
+                           {QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QStringLiteral("Cerrar"),
+                            QStringLiteral("Close")},
+                       }))
+        ->setObjectName(QStringLiteral("siLang_F_Erro"));
 }
 
 TF_Erro::~TF_Erro()

@@ -238,7 +238,13 @@ bool TsiLang::eventFilter(QObject *watched, QEvent *event)
     // Sent once the screen's own show handling is over, so captions its show handler set in
     // Portuguese are put back in the active language.
     if (watched == tela_ && event->type() == QEvent::ShowToParent) {
-        aplica(idioma_);
+        // A screen made before the data module (the error dialog is made at start-up) takes its
+        // dispatcher when it is first shown.
+        if (!dispatcher_ && DataModule_Library) {
+            setDispatcher(DataModule_Library->siLangDispatcher_Main);
+        } else {
+            aplica(idioma_);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
