@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# every test headless; any sanitizer report fails the run. Slower than scripts/test.sh (about four
-# times), so it is not part of CI. The valgrind leak test is left out: valgrind cannot run
-# sanitized programs.
+# every test headless; any sanitizer report fails the run. It is not part of CI (a second full
+# build). The valgrind leak test is left out: valgrind cannot run sanitized programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
