@@ -49,6 +49,7 @@ void PluginLibrary::load(const QString &path)
         throw;
     }
     handle_ = library;
+    exited_ = false;
 }
 
 void PluginLibrary::dbSync(korva::db::Handle connection)
@@ -65,13 +66,22 @@ void PluginLibrary::openScreen(bool modal)
     }
 }
 
+void PluginLibrary::libExit()
+{
+    if (handle_ && !exited_) {
+        exited_ = true;
+        libExit_();
+    }
+}
+
 void PluginLibrary::unload()
 {
     if (!handle_) {
         return;
     }
-    libExit_();
+    libExit();
     dlclose(handle_);
+    exited_ = false;
     handle_ = nullptr;
     dbSync_ = nullptr;
     openScreen_ = nullptr;

@@ -24,6 +24,8 @@ public:
 
     void dbSync(korva::db::Handle connection);
     void openScreen(bool modal);
+    // LibExit, once; unload() calls it when it was not called before.
+    void libExit();
     void unload();
 
     // libparametros_materiais.so beside the running executable.
@@ -34,6 +36,7 @@ private:
     DBSyncFunction dbSync_ = nullptr;
     ExFParametrosMateriaisFunction openScreen_ = nullptr;
     LibExitFunction libExit_ = nullptr;
+    bool exited_ = false;
 };
 
 }  // namespace host

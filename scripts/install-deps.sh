@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6 libgl-dev
   libsqlite3-dev sqlite3
-  poppler-utils xvfb xauth valgrind
+  poppler-utils xvfb xauth openbox xdotool imagemagick valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test. Unit tests run on Qt's
+# offscreen platform; the acceptance suite and the painting check run on a real X server
+# (Xvfb with the openbox window manager), started here and stopped on the way out, because
+# offscreen rendering hides painting and window-manager faults.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+source scripts/xserver.sh
+start_xserver
+trap stop_xserver EXIT
+ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

@@ -13,11 +13,11 @@ TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
 
-const QString kCompanyStatement = QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
+constexpr QLatin1StringView kCompanyStatement("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
 
-QString settingText(const char *key)
+QString settingText(const char *key, const char *fallback = "")
 {
-    return QString::fromStdString(korva::db::setting(key));
+    return QString::fromStdString(korva::db::setting(key, fallback));
 }
 
 }  // namespace
@@ -52,6 +52,9 @@ TDataModule_Library::TDataModule_Library(QObject *parent, const QString &applica
 
 TDataModule_Library::~TDataModule_Library()
 {
+    if (DataModule_Library == this) {
+        DataModule_Library = nullptr;
+    }
     // An adopted handle is only let go of; the host's connection stays open.
     Database1->close();
 }
@@ -60,7 +63,8 @@ QStringList TDataModule_Library::defaultParams()
 {
     return {
         QStringLiteral("SERVER NAME=") + settingText("server_name"),
-        QStringLiteral("USER NAME=") + settingText("user_name"),
+        // The same default user as korva-sql and korva-host.
+        QStringLiteral("USER NAME=") + settingText("user_name", "KORVA"),
         QStringLiteral("PASSWORD=") + settingText("password"),
         QStringLiteral("NET PROTOCOL=TNS"),
         QStringLiteral("OPEN MODE=READ/WRITE"),

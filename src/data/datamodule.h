@@ -69,6 +69,15 @@ public:
     void SetEmpresa(double empresa);
 
     int activeLanguage() const { return siLangDispatcher_Main->activeLanguage(); }
+
+signals:
+    // Around the host's hand-over of its connection (DBSync): before the datasets are closed,
+    // and once the connection is adopted again with the new session parameters and language.
+    // A screen left open across it reopens what it showed.
+    void connectionAboutToChange();
+    void connectionChanged();
+
+public:
     QStringList databaseParams() const { return Database1->params(); }
     bool databaseConnected() const { return Database1->isConnected(); }
     bool databaseAdopted() const { return Database1->isAdopted(); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kDatabaseName = QStringLiteral("Data_Base");
+constexpr QLatin1StringView kDatabaseName("Data_Base");
 
 // A query for one statement, on the module's one connection; freed by its scope.
 class TempQuery : public tk::Query {

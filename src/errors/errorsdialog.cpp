@@ -102,7 +102,8 @@ bool isEnterKey(const QKeyEvent *event)
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
-// The error's message, and the statement that failed when the error names one, both masked.
+// The error's raw message and, for support, the statement that failed when the error names one,
+// after the message under a heading of its own; both masked.
 QString mensagemTecnica(std::exception_ptr error)
 {
     QString tecnica = OcultaSenha(tk::exceptionText(error));
@@ -111,7 +112,7 @@ QString mensagemTecnica(std::exception_ptr error)
     } catch (const korva::db::Error &dbError) {
         const QString comando = OcultaSenha(QString::fromStdString(dbError.statement()).trimmed());
         if (!comando.isEmpty() && !tecnica.contains(comando)) {
-            tecnica += QLatin1Char('\n') + comando;
+            tecnica += QStringLiteral("\n\n****** Instrução SQL ******\n") + comando;
         }
     } catch (...) {
     }
@@ -352,6 +353,25 @@ bool TF_Erro::formKeyPress(QKeyEvent *event)
         return true;
     }
     return tk::Form::formKeyPress(event);
+}
+
+void CriaErro()
+{
+    if (F_Erro) {
+        return;
+    }
+    auto *dialog = new TF_Erro;
+    dialog->initialize();
+    F_Erro = dialog;
+}
+
+void DestroiErro()
+{
+    TF_Erro *dialog = F_Erro;
+    F_Erro = nullptr;
+    if (dialog) {
+        dialog->destroyForm();
+    }
 }
 
 void InstalaTratamentoErros()

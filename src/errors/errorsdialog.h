@@ -68,6 +68,11 @@ private:
 // The dialog's singleton; null before the module's start-up and after LibExit.
 extern TF_Erro *F_Erro;
 
+// Start-up: creates the dialog and sets F_Erro (no-op when it exists).
+void CriaErro();
+// LibExit: clears F_Erro, then destroys the dialog; nothing when there is none.
+void DestroiErro();
+
 // Makes F_Erro's Translate the toolkit's handler of uncaught exceptions (DBSync step 2). While
 // F_Erro does not exist the toolkit's plain error message is shown instead.
 void InstalaTratamentoErros();

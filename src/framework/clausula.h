@@ -14,10 +14,10 @@
 
 namespace clausula {
 
-inline const QString MarcaWhere = QStringLiteral("/* Clausula WHERE */");
-inline const QString MarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-inline const QString SufixoAsc = QStringLiteral(" ASC /* ORDER ASC */");
-inline const QString SufixoDesc = QStringLiteral(" DESC /* ORDER DESC */");
+inline constexpr QLatin1StringView MarcaWhere("/* Clausula WHERE */");
+inline constexpr QLatin1StringView MarcaOrderBy("/* Clausula ORDER BY */");
+inline constexpr QLatin1StringView SufixoAsc(" ASC /* ORDER ASC */");
+inline constexpr QLatin1StringView SufixoDesc(" DESC /* ORDER DESC */");
 
 // The column name as a quoted identifier: enclosed in double quotes, embedded quotes doubled.
 QString NomeEntreAspas(const QString &nome);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QSize kBotao(67, 26);
+constexpr QSize kBotao(67, 26);
 
 QAction *ItemGrade(QMenu *menu, const QString &nome, const QString &caption, const QKeySequence &atalho)
 {

@@ -5,6 +5,8 @@
 #include "frameworkbar.h"
 #include "relatorio.h"
 
+#include <data/datamodule.h>
+
 #include <toolkit/db/datasource.h>
 #include <toolkit/db/field.h>
 #include <toolkit/db/query.h>
@@ -12,6 +14,7 @@
 #include <toolkit/ui/uibusycursor.h>
 #include <toolkit/ui/uidbgrid.h>
 #include <toolkit/ui/uigridview.h>
+#include <toolkit/ui/uiguard.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,7 +28,7 @@
 
 namespace {
 
-const QSize kBotao(67, 26);
+constexpr QSize kBotao(67, 26);
 
 QStringList Itens(const QListWidget *lista)
 {
@@ -103,6 +106,11 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : tk::Form(parent)
     client_ = new QVBoxLayout;
     client_->setContentsMargins(0, 0, 0, 0);
     raiz->addLayout(client_, 1);
+
+    if (DataModule_Library) {
+        connect(DataModule_Library, &TDataModule_Library::connectionAboutToChange, this, [this] { ConexaoVaiMudar(); });
+        tk::connectGuarded(DataModule_Library, &TDataModule_Library::connectionChanged, this, [this] { ConexaoMudou(); });
+    }
 }
 
 TF_EntryGrid2::~TF_EntryGrid2() = default;
@@ -129,6 +137,28 @@ void TF_EntryGrid2::FormShow()
 
     if (MainTable) {
         MainTable->open();
+    }
+}
+
+// The host's hand-over closes every dataset of the connection; a list left open would go blank
+// and refuse every command. It reads its rows again on the new connection, on the record (by
+// its first column, the key of the screen's statement) it was on.
+void TF_EntryGrid2::ConexaoVaiMudar()
+{
+    reabrir_ = MainTable && MainTable->isActive() && isVisible();
+    posicao_ = reabrir_ && MainTable->fieldCount() > 0 && !MainTable->isEmpty() ? MainTable->field(0)->value()
+                                                                                 : tk::Variant();
+}
+
+void TF_EntryGrid2::ConexaoMudou()
+{
+    if (!reabrir_ || !MainTable) {
+        return;
+    }
+    reabrir_ = false;
+    MainTable->open();
+    if (!posicao_.isNull()) {
+        MainTable->locate(MainTable->field(0)->fieldName(), posicao_);
     }
 }
 

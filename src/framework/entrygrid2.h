@@ -8,6 +8,8 @@
 
 #include <toolkit/ui/uiform.h>
 
+#include <toolkit/db/variant.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -106,6 +108,11 @@ protected:
 
 private:
     void Filtra(const QString &condicaoExtra, bool oculto);
+    void ConexaoVaiMudar();
+    void ConexaoMudou();
 
     QVBoxLayout *client_;
+    // What the list showed when the host took its connection back (DBSync): reopened there.
+    bool reabrir_ = false;
+    tk::Variant posicao_;
 };

@@ -26,8 +26,17 @@
 
 namespace {
 
-const QString kErroFiltro = QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
-const QString kSelecioneCampo = QStringLiteral("Selecione um campo disponível!");
+const QString &erroFiltro()
+{
+    static const QString texto = QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
+    return texto;
+}
+
+const QString &selecioneCampo()
+{
+    static const QString texto = QStringLiteral("Selecione um campo disponível!");
+    return texto;
+}
 
 struct Operador {
     const char *caption;
@@ -286,7 +295,7 @@ void TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operador)
     const QString valor = TextoEntrada(titulo);
     const QString campo = CampoSelecionado();
     if (campo.isEmpty()) {
-        tk::messageDlg(kSelecioneCampo, tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::messageDlg(selecioneCampo(), tk::MsgType::Error, tk::MsgButtons::Ok);
         return;
     }
     if (valor.isEmpty()) {
@@ -327,7 +336,7 @@ void TF_FiltroGlobal::ExpressaoPeriodo()
 {
     const QString campo = CampoSelecionado();
     if (campo.isEmpty()) {
-        tk::messageDlg(kSelecioneCampo, tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::messageDlg(selecioneCampo(), tk::MsgType::Error, tk::MsgButtons::Ok);
         return;
     }
     // Both values are asked before either is judged: a bad first date is reported after the
@@ -419,7 +428,7 @@ void TF_FiltroGlobal::B_OKClick()
     const QString ordem = clausula::OrdemFiltro(Itens(ListFieldOrderSelect));
     const QString recusa = clausula::CriterioAlteraDados(condicao);
     if (!recusa.isEmpty()) {
-        tk::messageDlg(kErroFiltro + QStringLiteral("O critério não pode conter \"") + recusa + QStringLiteral("\"."),
+        tk::messageDlg(erroFiltro() + QStringLiteral("O critério não pode conter \"") + recusa + QStringLiteral("\"."),
                        tk::MsgType::Error, tk::MsgButtons::Ok);
         tk::abort();
     }
@@ -429,7 +438,7 @@ void TF_FiltroGlobal::B_OKClick()
     } catch (const tk::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        tk::messageDlg(kErroFiltro + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::messageDlg(erroFiltro() + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
         tk::abort();
     }
     if (isVisible()) {

@@ -17,7 +17,7 @@ using namespace tk::report;
 
 namespace {
 
-const QString kSistema = QStringLiteral("KORVA - Sistemas Corporativos");
+constexpr QLatin1StringView kSistema("KORVA - Sistemas Corporativos");
 constexpr double kDeslocamentoPaisagem = 328;
 
 QRectF Ret(double left, double top, double width, double height)

@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString Todas = QStringLiteral("< Todas >");
-const QString Todos = QStringLiteral("< Todos >");
+constexpr QLatin1StringView Todas("< Todas >");
+constexpr QLatin1StringView Todos("< Todos >");
 
 // A code box: whole numbers only; leaving it runs its exit handler.
 class CodeEdit : public tk::Guarded<QLineEdit>

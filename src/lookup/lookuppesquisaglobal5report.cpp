@@ -28,9 +28,9 @@ TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QString SelecaoCampo = QStringLiteral("SEL");
-const QString ColunaSelecao = QStringLiteral("grdColunSelecionado");
-const QString ColunaAtivo = QStringLiteral("grdAtivo");
+constexpr QLatin1StringView SelecaoCampo("SEL");
+constexpr QLatin1StringView ColunaSelecao("grdColunSelecionado");
+constexpr QLatin1StringView ColunaAtivo("grdAtivo");
 
 // The grid's custom cell drawing: the colours of each row come from the dialog.
 class RowColourDelegate : public QStyledItemDelegate

@@ -19,7 +19,7 @@ enum pgStyle { pgSingle, pgWordSearch };
 namespace lookup {
 
 // The bind name of the typed value in a search condition line.
-inline const QString ParametroValor = QStringLiteral("PVALOR");
+inline constexpr QLatin1StringView ParametroValor("PVALOR");
 
 // "&Maiúsculas" compares upper-cased, "Mi&núsculas" lower-cased, "&Idêntico" as typed.
 enum class ModoCaixa { Maiusculas, Minusculas, Identico };

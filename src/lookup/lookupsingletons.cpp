@@ -5,30 +5,18 @@
 #include "lookuppesquisaglobal5.h"
 #include "lookuppesquisaglobal5report.h"
 
-#include <QObject>
 
 namespace lookup {
 
 namespace {
 
 template<typename T>
-void cria(T *&global, QObject *owner)
+void cria(T *&global)
 {
     if (global) {
         return;
     }
     global = tk::makeForm<T>().release();
-    if (owner) {
-        // The owner is the module's application object, not a widget: the dialog stays a
-        // top-level window and goes when its owner goes.
-        T *dialog = global;
-        QObject::connect(owner, &QObject::destroyed, dialog, [&global, dialog] {
-            if (global == dialog) {
-                global = nullptr;
-            }
-            dialog->destroyForm();
-        });
-    }
 }
 
 template<typename T>
@@ -43,24 +31,24 @@ void destroi(T *&global)
 
 }  // namespace
 
-void CriaPesquisaGlobal(QObject *owner)
+void CriaPesquisaGlobal()
 {
-    cria(F_PesquisaGlobal, owner);
+    cria(F_PesquisaGlobal);
 }
 
-void CriaPesquisaGlobal2(QObject *owner)
+void CriaPesquisaGlobal2()
 {
-    cria(F_PesquisaGlobal2, owner);
+    cria(F_PesquisaGlobal2);
 }
 
-void CriaPesquisaGlobal5(QObject *owner)
+void CriaPesquisaGlobal5()
 {
-    cria(F_PesquisaGlobal5, owner);
+    cria(F_PesquisaGlobal5);
 }
 
-void CriaPesquisaGlobal5Report(QObject *owner)
+void CriaPesquisaGlobal5Report()
 {
-    cria(F_PesquisaGlobal5Report, owner);
+    cria(F_PesquisaGlobal5Report);
 }
 
 void DestroiPesquisaGlobal()

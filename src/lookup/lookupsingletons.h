@@ -1,26 +1,20 @@
-// The search dialogs as process-wide singletons: created at the module's start-up, owned by the
-// module's application object, in this order: F_PesquisaGlobal, F_PesquisaGlobal2,
-// F_PesquisaGlobal5, F_PesquisaGlobal5Report. LibExit destroys the first three (global cleared
-// first, then the dialog); F_PesquisaGlobal5Report goes with its owner when the library
-// unloads.
+// The search dialogs as process-wide singletons, created and destroyed by the module's start-up,
+// LibExit and unload (src/plugin), which state their order.
 #pragma once
-
-class QObject;
 
 namespace lookup {
 
-// Each creates its dialog (no-op when it exists) and sets its global. The dialog is freed when
-// `owner` is destroyed, if nobody destroyed it before.
-void CriaPesquisaGlobal(QObject *owner);
-void CriaPesquisaGlobal2(QObject *owner);
-void CriaPesquisaGlobal5(QObject *owner);
-void CriaPesquisaGlobal5Report(QObject *owner);
+// Each creates its dialog (no-op when it exists) and sets its global.
+void CriaPesquisaGlobal();
+void CriaPesquisaGlobal2();
+void CriaPesquisaGlobal5();
+void CriaPesquisaGlobal5Report();
 
 // Clear the global, then destroy the dialog; nothing when there is none.
 void DestroiPesquisaGlobal();
 void DestroiPesquisaGlobal2();
 void DestroiPesquisaGlobal5();
-// Not called by LibExit; for owners that go away and for tests.
+// Not called by LibExit: the dialog goes when the library unloads.
 void DestroiPesquisaGlobal5Report();
 
 }  // namespace lookup

@@ -39,10 +39,8 @@ namespace parametros {
 
 namespace {
 
-const QString kFormatoValor = QStringLiteral("#,###,###,##0.00");
-const QString kTituloFaixa = QStringLiteral(".:: Adivertência ::.");
-const QStringList kColunasFaixa = {QStringLiteral("Valor Inicial"), QStringLiteral("Valor Final"),
-                                   QStringLiteral("Quantidade Participantes")};
+constexpr QLatin1StringView kFormatoValor("#,###,###,##0.00");
+const char *const kColunasFaixa[] = {"Valor Inicial", "Valor Final", "Quantidade Participantes"};
 
 template<typename T>
 T *nomeado(T *w, const char *nome)
@@ -428,7 +426,7 @@ void AbaCompras::montaParticipantes(QWidget *pagina)
         tk::GridColumn c;
         c.name = QStringLiteral("dbgParticipantesColumn%1").arg(i + 1);
         c.fieldName = campos[i];
-        c.title = kColunasFaixa[i];
+        c.title = QLatin1String(kColunasFaixa[i]);
         c.titleAlignment = Qt::AlignCenter;
         colunas.push_back(c);
     }
@@ -632,7 +630,8 @@ void AbaCompras::focaColunaFaixa(int coluna)
 
 void AbaCompras::recusaFaixa(const QString &mensagem, int coluna)
 {
-    tk::dialogService().message(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok, kTituloFaixa);
+    tk::dialogService().message(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok,
+                                QStringLiteral(".:: Adivertência ::."));
     focaColunaFaixa(coluna);
     tk::abort();
 }

@@ -902,7 +902,9 @@ void AbaDevolucao::AtualizaDevolucaoFinanceiraDefault(const tk::Variant &suprime
 void AbaDevolucao::opcao(tk::DBCheckBox *caixaOpcao, const QString &codigo, const QString &mensagem,
                          const std::function<void(bool)> &habilitaOpcao)
 {
-    if (!tela_.isVisible()) {
+    // Only a record being edited is the user's choice: the boxes also report the row a
+    // cancelled record leaves the screen on, which is no option ticked by anyone.
+    if (!tela_.isVisible() || !editando()) {
         return;
     }
     const bool marcada = caixaOpcao->isChecked();

@@ -25,12 +25,27 @@ using namespace controles;
 
 namespace {
 
-const QString kMovimentoNaoInformado = QStringLiteral("É necessário informar um tipo de movimentação!");
-const QString kDevolucaoSaida = QStringLiteral(
-    "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Saída\" !");
-const QString kDevolucaoEntrada = QStringLiteral(
-    "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Entrada\" !");
-const QString kMotivoCondicao = QStringLiteral("ATIVO = 1 AND TIPO = 'B'");
+const QString &movimentoNaoInformado()
+{
+    static const QString texto = QStringLiteral("É necessário informar um tipo de movimentação!");
+    return texto;
+}
+
+const QString &devolucaoSaidaExigida()
+{
+    static const QString texto = QStringLiteral(
+        "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Saída\" !");
+    return texto;
+}
+
+const QString &devolucaoEntradaExigida()
+{
+    static const QString texto = QStringLiteral(
+        "É necessário informar um tipo de movimentação que a \"Classificação\" seja \"Devolução\" e a \"Operação\" de \"Entrada\" !");
+    return texto;
+}
+
+constexpr QLatin1StringView kMotivoCondicao("ATIVO = 1 AND TIPO = 'B'");
 
 // The searches of movement types: code, description and the related species, with the
 // species joined when a condition reads it.
@@ -195,12 +210,14 @@ std::vector<CampoPesquisa> CamposPesquisaGerais()
                                         QStringLiteral("operacao = 'S'"), QStringLiteral("operacao = 'S'")));
     campos.push_back(descricaoMovimento("DBEdit9", "DEVOLUCAO_ENTRADA", "b_Devolucao", "DESCRICAO_DEVOLUCAO"));
     campos.push_back(regraMovimento("DBEdit10", "TIPO_MOV_DEVOLUCAO_ENTRADA", "b_dev_entrada", "DESCRICAO_DEVOL_ENTRADA",
-                                    devolucaoSaida, false, regraDevolucaoSaida, kMovimentoNaoInformado, kDevolucaoSaida));
+                                    devolucaoSaida, false, regraDevolucaoSaida, movimentoNaoInformado(),
+                                    devolucaoSaidaExigida()));
     campos.push_back(regraMovimento("DBEdit11", "TIPO_MOV_CANCEL_DEVOL_ENTRADA", "b_CancDevEnt",
                                     "DESCRICAO_CANCEL_DEVOL_ENT", devolucaoEntrada, false, regraDevolucaoEntrada,
-                                    kMovimentoNaoInformado, kDevolucaoEntrada));
+                                    movimentoNaoInformado(), devolucaoEntradaExigida()));
     campos.push_back(regraMovimento("DBEdit12", "TIPO_MOV_CANCEL_DEVOL_SAIDA", "b_CancDevSai", "DESCRICAO_CANCEL_DEVOL_SAI",
-                                    devolucaoSaida, false, regraDevolucaoSaida, kMovimentoNaoInformado, kDevolucaoSaida));
+                                    devolucaoSaida, false, regraDevolucaoSaida, movimentoNaoInformado(),
+                                    devolucaoSaidaExigida()));
     campos.push_back(descricaoMovimento("DBEdit13", "TIPO_MOV_SAIDA_FATURAMENTO", "SpeedButton1",
                                         "DESCRICAO_SAIDA_FATURAMENTO", QStringLiteral("Classificacao = 'V' and operacao = 'S'")));
     campos.push_back(regraMovimento(
@@ -212,7 +229,7 @@ std::vector<CampoPesquisa> CamposPesquisaGerais()
          {QStringLiteral("atribuir_valor_zero"), QStringLiteral("1")},
          {QStringLiteral("Operacao"), QStringLiteral("E")},
          {QStringLiteral("classificacao"), QStringLiteral("E")}},
-        kMovimentoNaoInformado,
+        movimentoNaoInformado(),
         QStringLiteral("É necessário informar um tipo de movimentação que na Espécie incida valor no custo, atribua "
                        "valor zero e a \"Operação\" seja de \"Entrada\" !")));
     campos.push_back(regraMovimento(
@@ -221,7 +238,7 @@ std::vector<CampoPesquisa> CamposPesquisaGerais()
         {{QStringLiteral("Incide_valor_custo"), QStringLiteral("0")},
          {QStringLiteral("Operacao"), QStringLiteral("S")},
          {QStringLiteral("classificacao"), QStringLiteral("S")}},
-        kMovimentoNaoInformado,
+        movimentoNaoInformado(),
         QStringLiteral("É necessário informar um tipo de movimentação que na Espécie não incida valor no custo e a "
                        "\"Operação\" seja de \"Saída\" !")));
     campos.push_back(regraMovimento(

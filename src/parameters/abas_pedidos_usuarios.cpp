@@ -34,8 +34,6 @@ namespace parametros {
 
 namespace {
 
-const QString kHoraInvalida = QStringLiteral("não é uma hora válida!");
-
 QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -487,7 +485,7 @@ void AbaPedidosUsuarios::edtHoraPrazoExit()
 {
     // The binding stores the time; this only refuses a text that is no time of day.
     if (!horaValida(edtHoraPrazo->maskedValue())) {
-        tk::showMessage(kHoraInvalida);
+        tk::showMessage(QStringLiteral("não é uma hora válida!"));
         edtHoraPrazo->setFocus();
         tk::abort();
     }

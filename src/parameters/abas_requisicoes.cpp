@@ -34,8 +34,6 @@ using namespace controles;
 
 namespace {
 
-const QString kAlmoxarifadoNaoLocalizado = QStringLiteral("Atenção! Almoxarifado não localizado. Por favor verifique!");
-
 // The company's warehouses; the company code is a number of the company list, never typed.
 QString empresaCondicao(double empresa)
 {
@@ -59,7 +57,7 @@ CampoPesquisa almoxarifado(const char *edit, const char *coluna, const char *bot
     c.condicao = empresaCondicao;
     c.preenche = {{QStringLiteral("NOME"), QLatin1String(descricao)}};
     c.limpaCodigo = true;
-    c.mensagem = kAlmoxarifadoNaoLocalizado;
+    c.mensagem = QStringLiteral("Atenção! Almoxarifado não localizado. Por favor verifique!");
     return c;
 }
 

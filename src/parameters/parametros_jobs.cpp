@@ -16,7 +16,7 @@ namespace parametros {
 
 namespace {
 
-const QString kDatabase = QStringLiteral("Data_Base");
+constexpr QLatin1StringView kDatabase("Data_Base");
 
 // A query for one statement, freed by its scope.
 class Temporaria : public tk::Query {

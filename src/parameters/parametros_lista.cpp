@@ -8,7 +8,6 @@
 #include "parametros_validacao.h"
 
 #include <data/dataroutines.h>
-#include <plugin/pluginregistry.h>
 #include <toolkit/db/datasource.h>
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/field.h>
@@ -22,16 +21,6 @@
 #include <QVBoxLayout>
 
 TF_Parametros_Materiais *F_Parametros_Materiais = nullptr;
-
-namespace {
-
-const plugin::Registrar registrar{plugin::ScreenFactory([]() -> tk::Form * {
-    auto *screen = new TF_Parametros_Materiais;
-    screen->initialize();
-    return screen;
-})};
-
-}  // namespace
 
 TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
     : TF_EntryGrid2(parent)

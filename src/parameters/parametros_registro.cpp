@@ -8,13 +8,15 @@
 #include <toolkit/db/updatesql.h>
 
 #include <utility>
+#include <variant>
 
 namespace parametros {
 
 namespace {
 
-// Settings with a value of their own in a new row; every other column starts null.
-const std::pair<const char *, tk::Variant> kPadroes[] = {
+// Settings with a value of their own in a new row; every other column starts null. Plain
+// numbers and texts rather than tk::Variant, which holds a QString and so is never a constant.
+constexpr std::pair<const char *, std::variant<double, const char *>> kPadroes[] = {
     {"IMPRIME_ETIQUETA_COD_BARRA", 0.0},
     {"ISENTA_IPI", 0.0},
     {"UTILIZA_DEVOLUCAO_FUNCIONARIO", 0.0},
@@ -111,7 +113,8 @@ void inicializaNovoRegistro(tk::Query &parametros)
 void valoresPadrao(tk::Query &parametros)
 {
     for (const auto &[coluna, valor] : kPadroes) {
-        parametros.fieldByName(QLatin1String(coluna))->setValue(valor);
+        const tk::Variant padrao = std::visit([](auto v) { return tk::Variant(v); }, valor);
+        parametros.fieldByName(QLatin1String(coluna))->setValue(padrao);
     }
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 // Eleven columns are read through a null replacement, so a row whose DIFAL or barcode
 // settings were never filled is shown with the defaults and written back with them.
-const QString kSelectParametros = QStringLiteral(R"sql(SELECT P.ID_PARAMETRO_MATERIAIS,
+constexpr QStringView kSelectParametros = uR"sql(SELECT P.ID_PARAMETRO_MATERIAIS,
        P.CODIGO_EMPRESA,
        P.PORTA_IMPRESSAO_ETIQUETAS,
        P.PERIODO_CONSUMO_INICIAL,
@@ -309,7 +309,7 @@ const QString kSelectParametros = QStringLiteral(R"sql(SELECT P.ID_PARAMETRO_MAT
   LEFT OUTER JOIN KORVA_FIS.CONTA_CONTABIL CC_DIF ON CC_DIF.CODIGO_CONTA_CONTABIL = P.CONTA_CONTABIL_DIFAL
   LEFT OUTER JOIN KORVA_GER.OBJETO_CUSTO OBJ_DIF ON OBJ_DIF.CODIGO_OBJETO_CUSTO = P.CODIGO_OBJETO_CUSTO_DIFAL
  WHERE KORVA.PERMISSAO_EMPRESA(P.CODIGO_EMPRESA) = 1
- ORDER BY P.CODIGO_EMPRESA)sql");
+ ORDER BY P.CODIGO_EMPRESA)sql";
 
 // The table columns in the order select, insert and update list them.
 const char *const kColunas[] = {
@@ -399,7 +399,7 @@ const QStringList &colunas()
 
 QStringList selectParametros()
 {
-    return linhas(kSelectParametros);
+    return linhas(kSelectParametros.toString());
 }
 
 QStringList modifyParametros()

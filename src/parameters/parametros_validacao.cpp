@@ -19,12 +19,26 @@ namespace {
 
 using tk::MsgType;
 
-const QString kInativoAgente = QStringLiteral(
-    "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-const QString kInativoFuncionario = QStringLiteral(
-    "Atenção! Esse Funcionário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-const QString kReservaPrefixo = QStringLiteral(
-    "Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", ");
+const QString &inativoAgente()
+{
+    static const QString texto = QStringLiteral(
+        "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    return texto;
+}
+
+const QString &inativoFuncionario()
+{
+    static const QString texto = QStringLiteral(
+        "Atenção! Esse Funcionário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    return texto;
+}
+
+const QString &reservaPrefixo()
+{
+    static const QString texto = QStringLiteral(
+        "Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", ");
+    return texto;
+}
 
 // One validation run over the row and the controls of the detail screen that shows it.
 class Validacao {
@@ -418,9 +432,9 @@ void Validacao::entidadesAtivas()
         const QString &mensagem;
     };
     const Entidade entidades[] = {
-        {"CODIGO_REPRESENTANTE_TIT", "KORVA_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", kInativoAgente},
-        {"CODIGO_REPRESENTANTE_DEV", "KORVA_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", kInativoAgente},
-        {"USUARIO_SOLICITACAO_AUTOMATICA", "KORVA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", kInativoFuncionario},
+        {"CODIGO_REPRESENTANTE_TIT", "KORVA_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", inativoAgente()},
+        {"CODIGO_REPRESENTANTE_DEV", "KORVA_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", inativoAgente()},
+        {"USUARIO_SOLICITACAO_AUTOMATICA", "KORVA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", inativoFuncionario()},
     };
     for (const Entidade &e : entidades) {
         const QString coluna = QLatin1String(e.coluna);
@@ -515,15 +529,15 @@ void Validacao::reserva()
         return;
     }
     if (nulo(QStringLiteral("ALMOXARIFADO_RESERVA"))) {
-        recusa(kReservaPrefixo + QStringLiteral("o Almoxarifado para Reservas torna-se obrigatório!"), MsgType::Warning,
+        recusa(reservaPrefixo() + QStringLiteral("o Almoxarifado para Reservas torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtAlmoxarifadoReserva"));
     }
     if (nulo(QStringLiteral("DIAS_EXECUCAO_RESERVA")) || numero(QStringLiteral("DIAS_EXECUCAO_RESERVA")) < 0) {
-        recusa(kReservaPrefixo + QStringLiteral("o campo de Dias para Reservas torna-se obrigatório!"), MsgType::Warning,
+        recusa(reservaPrefixo() + QStringLiteral("o campo de Dias para Reservas torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtDiasExecucaoReserva"));
     }
     if (nulo(QStringLiteral("HR_EXECUCAO_RESERVA")) || texto(QStringLiteral("HR_EXECUCAO_RESERVA")) == QLatin1String(":")) {
-        recusa(kReservaPrefixo + QStringLiteral("o Horário Execução torna-se obrigatório!"), MsgType::Warning,
+        recusa(reservaPrefixo() + QStringLiteral("o Horário Execução torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtHoraExecucaoJobReserva"));
     }
 }

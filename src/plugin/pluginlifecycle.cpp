@@ -1,13 +1,15 @@
 #include "pluginlifecycle.h"
 
-#include "pluginregistry.h"
-
 #include <data/dataerror.h>
 #include <data/datamodule.h>
 #include <data/dataroutines.h>
+#include <errors/errorsdialog.h>
 #include <jsonmaps.h>
+#include <lookup/lookupsingletons.h>
+#include <parameters/parametros_lista.h>
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/format.h>
+#include <toolkit/db/query.h>
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiform.h>
 #include <toolkit/ui/uiguard.h>
@@ -25,6 +27,27 @@ namespace plugin {
 namespace {
 
 constexpr tk::DateTime kClockTolerance = 0.125;
+
+// The process-wide dialogs the start-up creates, in this order, before the data module. This
+// table is the one place that states the order: the start-up runs while the library loads, so
+// it must not wait for other objects of the library to register themselves, whose turn to be
+// initialised would depend on the order the linker placed them in.
+struct Singleton {
+    const char *name;
+    void (*create)();
+    // Clears the global, then destroys the instance.
+    void (*destroy)();
+    // False: LibExit leaves it; it goes when the library unloads.
+    bool destroyedByLibExit;
+};
+
+constexpr Singleton kSingletons[] = {
+    {"TF_PesquisaGlobal", lookup::CriaPesquisaGlobal, lookup::DestroiPesquisaGlobal, true},
+    {"TF_PesquisaGlobal2", lookup::CriaPesquisaGlobal2, lookup::DestroiPesquisaGlobal2, true},
+    {"TF_PesquisaGlobal5", lookup::CriaPesquisaGlobal5, lookup::DestroiPesquisaGlobal5, true},
+    {"TF_PesquisaGlobal5Report", lookup::CriaPesquisaGlobal5Report, lookup::DestroiPesquisaGlobal5Report, false},
+    {"TF_Erro", CriaErro, DestroiErro, true},
+};
 
 struct ModuleState {
     QPointer<QObject> application;
@@ -58,7 +81,9 @@ void toolkitInitialize()
 // loaded, not at some later turn of the host's event loop.
 void toolkitFinalize()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TDataModule_Library &dataModule()
@@ -87,6 +112,38 @@ void destroyDataModule()
     delete module;
 }
 
+// Everything of the module that lives on Qt, owned by the module's application object, in the
+// order that keeps widgets away from datasets closed under them: the screens left open, the
+// dialogs, then the data module. Runs when the application object goes: at the library's
+// unload, or when the host destroys its Qt application, the object's parent, without LibExit.
+void releaseQtObjects()
+{
+    ModuleState &s = state();
+    // What goes now must not repaint or re-enable anything on its way out: the datasets fall
+    // silent first, so that closing them reaches no widget.
+    if (DataModule_Library) {
+        for (tk::Query *query : DataModule_Library->Database1->dataSets()) {
+            query->blockSignals(true);
+        }
+    }
+    if (QCoreApplication::closingDown()) {
+        // The Qt application is being destroyed: its windows are gone and its widgets can no
+        // longer be destroyed. They are left to the process's end; the data module goes.
+        destroyDataModule();
+        return;
+    }
+    for (const QPointer<tk::Form> &screen : std::as_const(s.modelessScreens)) {
+        if (screen) {
+            screen->destroyForm();
+        }
+    }
+    s.modelessScreens.clear();
+    for (const Singleton &singleton : kSingletons) {
+        singleton.destroy();
+    }
+    destroyDataModule();
+}
+
 }  // namespace
 
 QObject *application()
@@ -105,11 +162,10 @@ void startup()
     auto *app = new QObject(QCoreApplication::instance());
     app->setObjectName(QStringLiteral("Application"));
     state().application = app;
+    QObject::connect(app, &QObject::destroyed, [] { releaseQtObjects(); });
 
-    for (const Singleton &singleton : singletons()) {
-        if (singleton.create) {
-            singleton.create(app);
-        }
+    for (const Singleton &singleton : kSingletons) {
+        singleton.create();
     }
     // The remaining start-up steps do not depend on the data module; they run even when its
     // creation failed, and that failure is raised afterwards.
@@ -129,39 +185,46 @@ void startup()
 void dbSync(korva::db::Handle handle)
 {
     toolkitInitialize();
-    if (const auto &install = uncaughtHandlerInstaller()) {
-        install();
-    }
+    InstalaTratamentoErros();
     TDataModule_Library &module = dataModule();
     tk::Database &database = *module.Database1;
 
-    database.close();
-    database.adoptHandle(handle);
+    emit module.connectionAboutToChange();
+    // Screens left open come back on whatever connection the hand-over leaves, also when a
+    // later step fails (its error is raised all the same).
+    try {
+        database.close();
+        database.adoptHandle(handle);
 
-    const QString sessionParams = LeParametrosSessao();
+        const QString sessionParams = LeParametrosSessao();
 
-    database.close();
-    database.setParams(linesOf(sessionParams));
-    database.adoptHandle(handle);
+        database.close();
+        database.setParams(linesOf(sessionParams));
+        database.adoptHandle(handle);
 
-    // A number the dispatcher has no language for is treated as a missing one: the screens
-    // carry texts in its three languages only.
-    int language = tk::LanguageDispatcher::Portuguese;
-    if (!tk::tryStrToInt(database.paramValue(QStringLiteral("LANGUAGE")), &language)
-        || language < 1 || language > tk::LanguageDispatcher::languageCount()) {
-        language = tk::LanguageDispatcher::Portuguese;
+        // A number the dispatcher has no language for is treated as a missing one: the screens
+        // carry texts in its three languages only.
+        int language = tk::LanguageDispatcher::Portuguese;
+        if (!tk::tryStrToInt(database.paramValue(QStringLiteral("LANGUAGE")), &language)
+            || language < 1 || language > tk::LanguageDispatcher::languageCount()) {
+            language = tk::LanguageDispatcher::Portuguese;
+        }
+        module.siLangDispatcher_Main->setActiveLanguage(language);
+    } catch (...) {
+        if (database.isConnected()) {
+            emit module.connectionChanged();
+        }
+        throw;
     }
-    module.siLangDispatcher_Main->setActiveLanguage(language);
+    emit module.connectionChanged();
 }
 
 void openScreen(std::uintptr_t modalFlag)
 {
     const bool modal = (modalFlag & 0xFF) != 0;
 
-    tk::FormPtr<tk::Form> screen;
-    if (const ScreenFactory &create = screenFactory()) {
-        screen.reset(create());
-    }
+    // The screen sets its global itself and creates its detail screen with it.
+    tk::FormPtr<TF_Parametros_Materiais> screen = tk::makeForm<TF_Parametros_Materiais>();
     const tk::DateTime server = DataHoraServidor();
     const tk::DateTime local = tk::now();
 
@@ -169,9 +232,6 @@ void openScreen(std::uintptr_t modalFlag)
         tk::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                        tk::MsgType::Warning, tk::MsgButtons::Ok);
         return;
-    }
-    if (!screen) {
-        throw ModuleError(QStringLiteral("A tela \"Parâmetros do Módulo Suprimentos\" não está disponível nesta versão do módulo."));
     }
     if (modal) {
         screen->showModal();
@@ -184,8 +244,8 @@ void openScreen(std::uintptr_t modalFlag)
 
 void libExit()
 {
-    for (const Singleton &singleton : singletons()) {
-        if (singleton.destroy) {
+    for (const Singleton &singleton : kSingletons) {
+        if (singleton.destroyedByLibExit) {
             singleton.destroy();
         }
     }
@@ -196,13 +256,7 @@ void libExit()
 void unload()
 {
     ModuleState &s = state();
-    for (const QPointer<tk::Form> &screen : std::as_const(s.modelessScreens)) {
-        if (screen) {
-            screen->destroyForm();
-        }
-    }
-    s.modelessScreens.clear();
-    destroyDataModule();
+    releaseQtObjects();
     delete s.application.data();
     LiberaMapasJSON();
     toolkitFinalize();

@@ -15,7 +15,7 @@
 
 namespace plugin {
 
-// Library load: the toolkit's deferred initialisation, the registered singletons in their
+// Library load: the toolkit's deferred initialisation, the process-wide dialogs in their
 // order, the data module, the bank-slip field mapping and the short date format "dd/mm/yyyy".
 void startup();
 

@@ -69,6 +69,16 @@ private slots:
         QVERIFY(!module->databaseConnected());
     }
 
+    // Without the user_name setting the module logs in as KORVA, as korva-sql and korva-host do.
+    void ownConnectionWithoutAUserSettingLogsInAsKorva()
+    {
+        qunsetenv("KORVA_USER_NAME");
+        QVERIFY(TDataModule_Library::defaultParams().contains(QStringLiteral("USER NAME=KORVA")));
+        auto module = createModule();
+        QCOMPARE(RetornaUsuarioBanco(), QStringLiteral("KORVA"));
+        QVERIFY(module->databaseConnected());
+    }
+
     void componentsAreReachableByTheirNames()
     {
         auto module = createModule();

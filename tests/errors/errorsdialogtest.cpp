@@ -180,9 +180,10 @@ private slots:
         QCOMPARE(dialogs.unexpected(), QStringList());
         QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(shown.memo, memo);
-        // The raw message first, then the statement that failed.
+        // The raw message first, then the statement that failed under its own heading.
         QVERIFY2(shown.technical.startsWith(rawMessage), qPrintable(shown.technical));
-        QVERIFY2(shown.technical.endsWith(sql, Qt::CaseInsensitive), qPrintable(shown.technical));
+        QVERIFY2(shown.technical.endsWith("\n\n****** Instrução SQL ******\n" + sql, Qt::CaseInsensitive),
+                 qPrintable(shown.technical));
         QCOMPARE(F_Erro->modalResult(), int(tk::mrOk));
     }
 
@@ -199,6 +200,8 @@ private slots:
                                           "\n"
                                           "****** Mensagem Técnica ******\n"
                                           "ORA-00942: table or view does not exist\n"
+                                          "\n"
+                                          "****** Instrução SQL ******\n"
                                           "select * from korva_mat.tabela_inexistente\n"));
     }
 

@@ -1,9 +1,7 @@
-// The error dialog's place in the module's start-up, DBSync and LibExit, through the plug-in's
-// registration point.
+// The error dialog's place in the module's start-up, DBSync and LibExit.
 #include "testdb.h"
 
 #include <errors/errorsdialog.h>
-#include <plugin/pluginregistry.h>
 
 #include <toolkit/db/database.h>
 #include <toolkit/db/query.h>
@@ -14,32 +12,12 @@
 #include <QPointer>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 class ErrorsRegistrationTest : public QObject {
     Q_OBJECT
 
-private:
-    static const plugin::Singleton *registered()
-    {
-        const auto &list = plugin::singletons();
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [](const plugin::Singleton &s) { return s.name == QLatin1String("TF_Erro"); });
-        return it == list.end() ? nullptr : &*it;
-    }
-
 private slots:
-    void registersAsTheErrorSingletonAndHandlerInstaller()
-    {
-        const plugin::Singleton *singleton = registered();
-        QVERIFY(singleton);
-        QCOMPARE(singleton->position, int(plugin::PositionErro));
-        QVERIFY(singleton->create);
-        QVERIFY(singleton->destroy);
-        QVERIFY(plugin::uncaughtHandlerInstaller());
-    }
-
     void startUpDbSyncAndLibExit()
     {
         TestDb db;
@@ -48,15 +26,13 @@ private slots:
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.adoptHandle(db.handle());
 
-        QObject application;
-        const plugin::Singleton &singleton = *registered();
-        singleton.create(&application);
+        CriaErro();
         QVERIFY(F_Erro);
         QVERIFY(F_Erro->isInitialized());
         QVERIFY(!F_Erro->isVisible());
 
         const tk::UncaughtHandler previous = tk::setUncaughtHandler({});
-        plugin::uncaughtHandlerInstaller()();
+        InstalaTratamentoErros();
         tk::testing::ScriptedDialogs dialogs;
         QString memo;
         dialogs.onModal([&memo](QDialog &dialog) {
@@ -73,7 +49,7 @@ private slots:
         QCOMPARE(memo, QString("Tabela não encontrada."));
 
         const QPointer<TF_Erro> dialog = F_Erro;
-        singleton.destroy();
+        DestroiErro();
         QCOMPARE(F_Erro, nullptr);
         QVERIFY(dialog.isNull());
 
@@ -81,17 +57,6 @@ private slots:
         tk::guard([] { throw std::runtime_error("Falha depois do LibExit."); });
         QCOMPARE(dialogs.messageTexts(), QStringList{"Falha depois do LibExit."});
         tk::setUncaughtHandler(previous);
-    }
-
-    void dialogGoesWithTheApplicationObjectWithoutLibExit()
-    {
-        auto application = std::make_unique<QObject>();
-        registered()->create(application.get());
-        const QPointer<TF_Erro> dialog = F_Erro;
-        QVERIFY(dialog);
-        application.reset();
-        QVERIFY(dialog.isNull());
-        QCOMPARE(F_Erro, nullptr);
     }
 };
 

@@ -52,8 +52,8 @@ class LookupPickerTest : public QObject
 private slots:
     void initTestCase()
     {
-        lookup::CriaPesquisaGlobal(nullptr);
-        lookup::CriaPesquisaGlobal2(nullptr);
+        lookup::CriaPesquisaGlobal();
+        lookup::CriaPesquisaGlobal2();
     }
 
     void cleanupTestCase()

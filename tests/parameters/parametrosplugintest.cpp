@@ -29,7 +29,12 @@ private slots:
         QTest::newRow("modal, a little more than three hours")
             << quint64(1) << 0.126 << "none"
             << QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")};
+        QTest::newRow("modal, a day behind")
+            << quint64(1) << -1.0 << "none"
+            << QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")};
         QTest::newRow("modeless, a day apart") << quint64(0) << 1.0 << "modeless" << QStringList{};
+        QTest::newRow("only the lowest byte counts: modal") << quint64(0x7701) << 0.0 << "modal" << QStringList{};
+        QTest::newRow("only the lowest byte counts: modeless") << quint64(0x100) << 1.0 << "modeless" << QStringList{};
     }
 
     void the_export_opens_the_list_screen()

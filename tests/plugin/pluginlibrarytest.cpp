@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QAction>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -22,8 +23,9 @@ namespace {
 
 using Rows = QList<QPair<QString, QString>>;
 
-// Answers the next message box the module shows (from inside its modal loop) and keeps its
-// text. Nothing here waits on a clock: the timer fires from the box's own event loop.
+// Closes the next modal window the module shows (from inside its modal loop) and keeps what it
+// said: a message box's text, or the error dialog's message. Nothing here waits on a clock:
+// the timer fires from the window's own event loop.
 class MessageBoxCloser {
 public:
     MessageBoxCloser() { arm(); }
@@ -33,9 +35,14 @@ private:
     void arm()
     {
         QTimer::singleShot(0, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 texts << box->text();
                 box->reject();
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                const auto *memo = dialog->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+                texts << dialog->objectName() + QStringLiteral(": ") + (memo ? memo->toPlainText() : QString());
+                dialog->reject();
             } else if (++tries_ < 1000) {
                 arm();
             }
@@ -158,7 +165,9 @@ private slots:
         db->session().setFault("korva_session", 3113, "end-of-file on communication channel", 1);
         MessageBoxCloser closer;
         dbSync(0, db->handle(), 0);
-        QCOMPARE(closer.texts, QStringList({"ORA-03113: end-of-file on communication channel"}));
+        // The error dialog is installed before the connection is touched: the failure reaches it,
+        // translated by the database.
+        QCOMPARE(closer.texts, QStringList({"F_Erro: ORA-03113: end-of-file on communication channel"}));
         db->session().clearFaults();
     }
 

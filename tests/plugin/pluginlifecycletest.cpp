@@ -1,10 +1,14 @@
-// The module's start-up, DBSync failures, the screen export and LibExit, driven in-process
-// with scripted dialogs (the library test drives the same code through dlopen).
+// The module's start-up, DBSync failures and LibExit, driven in-process with scripted dialogs
+// (the acceptance suite drives the same code through dlopen).
 #include "testdb.h"
 
 #include <data/datamodule.h>
+#include <errors/errorsdialog.h>
+#include <lookup/lookuppesquisaglobal.h>
+#include <lookup/lookuppesquisaglobal2.h>
+#include <lookup/lookuppesquisaglobal5.h>
+#include <lookup/lookuppesquisaglobal5report.h>
 #include <plugin/pluginlifecycle.h>
-#include <plugin/pluginregistry.h>
 
 #include <toolkit/db/format.h>
 #include <toolkit/ui/uiform.h>
@@ -15,19 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
-const QString kNoScreen =
-    QStringLiteral("A tela \"Parâmetros do Módulo Suprimentos\" não está disponível nesta versão do módulo.");
-
-class ListScreen : public tk::Form {
-public:
-    ListScreen() { setObjectName(QStringLiteral("F_Parametros_Materiais")); }
-};
-
-}  // namespace
 
 class PluginLifecycleTest : public QObject {
     Q_OBJECT
@@ -47,7 +38,6 @@ private slots:
     {
         db = std::make_unique<TestDb>();
         reported.clear();
-        plugin::clearRegistrations();
         previousHandler = tk::setUncaughtHandler(
             [this](std::exception_ptr error) { reported << tk::exceptionText(error); });
     }
@@ -58,54 +48,24 @@ private slots:
             plugin::libExit();
             plugin::unload();
         }
-        plugin::clearRegistrations();
         tk::setUncaughtHandler(std::move(previousHandler));
         db.reset();
     }
 
-    void startUpAndLibExitFollowTheHostsOrder()
+    void startUpCreatesTheDialogsAndLibExitLeavesOnlyTheReportSearch()
     {
-        QStringList log;
-        QPointer<QObject> report;
-        const auto singleton = [&](int position, const QString &name, bool destroyedByLibExit) {
-            auto instance = std::make_shared<QPointer<QObject>>();
-            plugin::Singleton s;
-            s.position = position;
-            s.name = name;
-            s.create = [&log, name, instance, &report](QObject *application) {
-                log << QStringLiteral("create ") + name + (DataModule_Library ? " after data module" : "");
-                *instance = new QObject(application);
-                if (name == QLatin1String("TF_PesquisaGlobal5Report")) {
-                    report = *instance;
-                }
-            };
-            if (destroyedByLibExit) {
-                s.destroy = [&log, name, instance] {
-                    log << QStringLiteral("destroy ") + name;
-                    delete instance->data();
-                };
-            }
-            plugin::registerSingleton(s);
-        };
-        singleton(plugin::PositionErro, QStringLiteral("TF_Erro"), true);
-        singleton(plugin::PositionPesquisaGlobal5Report, QStringLiteral("TF_PesquisaGlobal5Report"), false);
-        singleton(plugin::PositionPesquisaGlobal, QStringLiteral("TF_PesquisaGlobal"), true);
-        singleton(plugin::PositionPesquisaGlobal5, QStringLiteral("TF_PesquisaGlobal5"), true);
-        singleton(plugin::PositionPesquisaGlobal2, QStringLiteral("TF_PesquisaGlobal2"), true);
         tk::formatSettings().shortDateFormat = QStringLiteral("yyyy-mm-dd");
-
         plugin::startup();
-        QCOMPARE(log, QStringList({"create TF_PesquisaGlobal", "create TF_PesquisaGlobal2", "create TF_PesquisaGlobal5",
-                                   "create TF_PesquisaGlobal5Report", "create TF_Erro"}));
+        QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report && F_Erro);
         QVERIFY(DataModule_Library);
         QCOMPARE(DataModule_Library->parent(), plugin::application());
         QCOMPARE(tk::formatSettings().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
 
-        log.clear();
+        const QPointer<QObject> report = F_PesquisaGlobal5Report;
+        const QPointer<QObject> search = F_PesquisaGlobal;
         plugin::libExit();
-        QCOMPARE(log, QStringList({"destroy TF_PesquisaGlobal", "destroy TF_PesquisaGlobal2",
-                                   "destroy TF_PesquisaGlobal5", "destroy TF_Erro"}));
-        QVERIFY(!DataModule_Library);
+        QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_Erro && !DataModule_Library);
+        QVERIFY(!search);
         QVERIFY(report);
 
         plugin::unload();
@@ -113,24 +73,48 @@ private slots:
         QVERIFY(!plugin::application());
     }
 
-    void failingDbSyncReturnsAndReportsThroughTheHandler()
+    // DBSync installs the error dialog before it touches the connection, so its own failure is
+    // already shown there.
+    // The module's application object owns its dialogs and data module: when it goes (with the
+    // host's Qt application, when the host ends without LibExit) they go too, dialogs first.
+    void theApplicationObjectTakesTheDialogsAndTheDataModuleAlong()
+    {
+        plugin::startup();
+        syncOnce();
+        const QPointer<QObject> report = F_PesquisaGlobal5Report;
+        delete plugin::application();
+        QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_PesquisaGlobal5Report && !F_Erro);
+        QVERIFY(!report);
+        QVERIFY(!DataModule_Library);
+        QVERIFY(db->session().isOpen());
+        plugin::unload();
+    }
+
+    void failingDbSyncReturnsAndShowsTheErrorInTheErrorDialog()
     {
         plugin::startup();
         db->session().setFault("korva_session", 3113, "end-of-file on communication channel", 1);
+        tk::testing::ScriptedDialogs dialogs;
+        QString technical;
+        dialogs.onModal([&technical](QDialog &dialog) {
+            technical = F_Erro->sMensagemTecnica;
+            dialog.reject();
+        });
         syncOnce();
-        QCOMPARE(reported, QStringList({"ORA-03113: end-of-file on communication channel"}));
+        QCOMPARE(dialogs.modalWindows(), QStringList{"F_Erro"});
+        QVERIFY2(technical.startsWith("ORA-03113: end-of-file on communication channel"), qPrintable(technical));
+        QVERIFY(reported.isEmpty());
     }
 
-    void dbSyncInstallsTheRegisteredErrorHandler()
+    void dbSyncMakesTheErrorDialogTheHandlerOfUncaughtErrors()
     {
-        QStringList translated;
-        plugin::setUncaughtHandlerInstaller([&translated] {
-            tk::setUncaughtHandler([&translated](std::exception_ptr e) { translated << tk::exceptionText(e); });
-        });
         plugin::startup();
         syncOnce();
-        plugin::atBoundary("ex_F_Parametros_Materiais", [] { plugin::openScreen(0); });
-        QCOMPARE(translated, QStringList({kNoScreen}));
+        tk::testing::ScriptedDialogs dialogs;
+        dialogs.onModal([](QDialog &dialog) { dialog.reject(); });
+        tk::guard([] { throw std::runtime_error("Falha qualquer."); });
+        QCOMPARE(dialogs.modalWindows(), QStringList{"F_Erro"});
+        QVERIFY(dialogs.messageTexts().isEmpty());
         QVERIFY(reported.isEmpty());
     }
 
@@ -152,79 +136,6 @@ private slots:
         QFETCH(bool, agree);
         const tk::DateTime local = tk::encodeDateTime(2026, 12, 15, 10, 30, 0);
         QCOMPARE(plugin::clocksAgree(local + difference, local), agree);
-    }
-
-    void openingTheScreen_data()
-    {
-        QTest::addColumn<quint64>("flag");
-        QTest::addColumn<double>("clockOffset");
-        QTest::addColumn<bool>("screenRegistered");
-        QTest::addColumn<QString>("shown");  // "modal", "modeless" or ""
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QStringList>("failures");
-        const QStringList none;
-        QTest::newRow("modal, clocks agree") << quint64(1) << 0.0 << true << "modal" << none << none;
-        QTest::newRow("modal, server a day ahead") << quint64(1) << 1.0 << true << "" << QStringList{kClockWarning} << none;
-        QTest::newRow("modal, server a day behind") << quint64(1) << -1.0 << true << "" << QStringList{kClockWarning}
-                                                    << none;
-        QTest::newRow("only the lowest byte counts: modal") << quint64(0x7701) << 0.0 << true << "modal" << none << none;
-        QTest::newRow("only the lowest byte counts: modeless") << quint64(0x100) << 1.0 << true << "modeless" << none
-                                                               << none;
-        QTest::newRow("modeless, server a day ahead") << quint64(0) << 1.0 << true << "modeless" << none << none;
-        QTest::newRow("no screen, modal") << quint64(1) << 0.0 << false << "" << none << QStringList{kNoScreen};
-        QTest::newRow("no screen, modeless") << quint64(0) << 1.0 << false << "" << none << QStringList{kNoScreen};
-        QTest::newRow("no screen, clock check first") << quint64(1) << 1.0 << false << ""
-                                                      << QStringList{kClockWarning} << none;
-    }
-    void openingTheScreen()
-    {
-        QFETCH(quint64, flag);
-        QFETCH(double, clockOffset);
-        QFETCH(bool, screenRegistered);
-        QFETCH(QString, shown);
-        QFETCH(QStringList, messages);
-        QFETCH(QStringList, failures);
-
-        QPointer<tk::Form> screen;
-        if (screenRegistered) {
-            plugin::setScreenFactory([&screen] {
-                screen = new ListScreen;
-                return screen.data();
-            });
-        }
-        plugin::startup();
-        syncOnce();
-        db->session().setClockOffset(clockOffset);
-
-        tk::testing::ScriptedDialogs dialogs;
-        bool visibleWhileModal = false;
-        if (shown == QLatin1String("modal")) {
-            dialogs.onModal([&visibleWhileModal](QDialog &dialog) {
-                visibleWhileModal = dialog.isVisible();
-                dialog.reject();
-            });
-        }
-        plugin::atBoundary("ex_F_Parametros_Materiais", [flag] { plugin::openScreen(std::uintptr_t(flag)); });
-
-        QCOMPARE(dialogs.messageTexts(), messages);
-        for (const tk::testing::ShownMessage &message : dialogs.messages()) {
-            QCOMPARE(message.type, tk::MsgType::Warning);
-            QCOMPARE(message.buttons, tk::MsgButtons::Ok);
-        }
-        QCOMPARE(reported, failures);
-        QCOMPARE(dialogs.modalWindows(),
-                 shown == QLatin1String("modal") ? QStringList{"F_Parametros_Materiais"} : QStringList());
-        QVERIFY(dialogs.unexpected().isEmpty());
-        QCOMPARE(visibleWhileModal, shown == QLatin1String("modal"));
-        if (shown == QLatin1String("modeless")) {
-            QVERIFY(screen);
-            QVERIFY(screen->isVisible());
-            plugin::libExit();
-            plugin::unload();
-        }
-        // Whether shown modally, refused by the clock check or left open until the unload,
-        // the screen does not outlive the module.
-        QVERIFY(!screen);
     }
 };
 

@@ -8,7 +8,8 @@ namespace tk {
 
 namespace {
 
-const QDate kEpoch(1899, 12, 30);
+// 1899-12-30, day 0 of a DateTime; QDate's (y, m, d) constructor is not constexpr.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr double kMsPerDay = 86400000.0;
 }  // namespace
 

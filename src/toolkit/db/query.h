@@ -55,6 +55,10 @@ private:
 
 class Query : public QObject {
     Q_OBJECT
+    // For a host or a test that reaches the dataset only through Qt's object tree (the plug-in
+    // exports nothing else): the statement and whether it is open.
+    Q_PROPERTY(QString sqlText READ sqlText)
+    Q_PROPERTY(bool active READ isActive)
 
 public:
     using Event = std::function<void(Query &)>;

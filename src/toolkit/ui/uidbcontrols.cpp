@@ -60,7 +60,8 @@ bool changesChoice(const QKeyEvent *event)
     }
 }
 
-const QDate NullDate(100, 1, 1);
+// 0100-01-01; QDate's (y, m, d) constructor is not constexpr.
+constexpr QDate NullDate = QDate::fromJulianDay(1757585);
 
 } // namespace
 
