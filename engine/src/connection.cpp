@@ -669,6 +669,12 @@ private:
                 info.type = ValueType::Blob;
             } else if (!d.empty()) {
                 info.type = ValueType::Double;
+                const size_t open = d.find('(');
+                if (startsWith(d, "NUMBER(") && open != std::string::npos) {
+                    info.precision = std::atoi(d.c_str() + open + 1);
+                    const size_t comma = d.find(',', open);
+                    info.scale = comma == std::string::npos ? 0 : std::atoi(d.c_str() + comma + 1);
+                }
             } else if (tr_ && c < static_cast<int>(tr_->columnHints.size())
                        && tr_->columnHints[static_cast<size_t>(c)] != ValueType::Null) {
                 info.type = tr_->columnHints[static_cast<size_t>(c)];

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "oranum.h"
 
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -10,6 +11,31 @@
 #include <cstring>
 
 namespace korva::db {
+
+namespace {
+
+// Oracle's UPPER and LOWER map each character to its single case partner, or leave it: a text
+// never grows ("ß" stays "ß", where QString::toUpper writes "SS").
+std::string mapEachCharacter(const std::string &text, bool up)
+{
+    QList<uint> characters = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+    for (uint &c : characters) {
+        c = up ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size()).toStdString();
+}
+
+}  // namespace
+
+std::string upperText(const std::string &text)
+{
+    return mapEachCharacter(text, true);
+}
+
+std::string lowerText(const std::string &text)
+{
+    return mapEachCharacter(text, false);
+}
 
 namespace {
 
@@ -536,13 +562,13 @@ std::string caseMap(const std::string &s, bool up)
         }
         return r;
     }
-    const QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    return (up ? q.toUpper() : q.toLower()).toStdString();
+    return up ? upperText(s) : lowerText(s);
 }
 
 // UPPER/LOWER run once per row in word searches, so they avoid building Values. Letters of
 // ASCII and of Latin-1 (two-byte sequences after 0xC3, where upper and lower case differ by
-// 0x20 in the second byte) are mapped in place; anything else goes through QString. Names are
+// 0x20 in the second byte; ß has no one-letter capital and stays) are mapped in place; anything
+// else goes through upperText / lowerText, character by character as well. Names are
 // mostly stored in upper case already, so a text that needs no change is handed back as is.
 int latinCaseStep(const unsigned char *t, int n, bool up, bool &other)
 {

@@ -11,6 +11,7 @@
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidbgrid.h>
 #include <toolkit/ui/uidialogs.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QAction>
 #include <QMenu>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr QSize kBotao(67, 26);
+constexpr int kMargem = 6;
+constexpr int kEntreLinhas = 3;
 
 QAction *ItemGrade(QMenu *menu, const QString &nome, const QString &caption, const QKeySequence &atalho)
 {
@@ -112,6 +115,10 @@ TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 void TF_DetailGrid2::FormCreate()
 {
+    // A detail screen holds many rows of fields on a fixed client area, laid out for the
+    // original's density; the style's margins and row spacing would push the fuller pages
+    // beyond it.
+    tk::compactLayouts(this, kMargem, kEntreLinhas);
     OnCommit = [](bool) {};
     OnCancel = [] {};
     OnShow = [this] { FormShow(); };
@@ -372,6 +379,11 @@ void TF_DetailGrid2::ExecutaOnExit()
         // runs only below, where a refusal stops the save.
         QSignalBlocker semSinais(edit);
         edit->clearFocus();
+        if (edit->refusedOnLeaving()) {
+            // Leaving refused the text (a date that does not exist) and has just said why; the
+            // text stays for correction and the save ends without saying it twice.
+            tk::abort();
+        }
         if (edit->dataSource()) {
             edit->dataSource()->updateData();
         }
@@ -422,9 +434,21 @@ void TF_DetailGrid2::FormClose(bool &canClose)
         // A failing save keeps the screen open; the error goes on to the error dialog.
         Grava();
         break;
-    case tk::MsgAnswer::No:
-        Cancela();
+    case tk::MsgAnswer::No: {
+        // Declining discards the record without the screen's controls following each step of
+        // the discard: a record being inserted is removed and the list's record comes back,
+        // and handlers reacting to that (option boxes of a tab) would judge a record that is
+        // neither. The controls show the outcome once, in browse.
+        MainTable->disableControls();
+        try {
+            Cancela();
+        } catch (...) {
+            MainTable->enableControls();
+            throw;
+        }
+        MainTable->enableControls();
         break;
+    }
     default:
         canClose = false;
         break;

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -172,6 +173,17 @@ void TF_EntryGrid2::FormDestroy()
 void TF_EntryGrid2::B_SairClick()
 {
     close();
+}
+
+// A list screen is a window of its own, not a dialog: Esc that no control took leaves it open
+// (QDialog would close it); Sair and Alt+F4 close it.
+void TF_EntryGrid2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    tk::Form::keyPressEvent(event);
 }
 
 void TF_EntryGrid2::B_FiltroClick()

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QToolBar;
 class QVBoxLayout;
@@ -105,6 +106,7 @@ protected:
     void formCreate() override { FormCreate(); }
     void formShow() override { FormShow(); }
     void formDestroy() override { FormDestroy(); }
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Filtra(const QString &condicaoExtra, bool oculto);

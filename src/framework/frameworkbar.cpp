@@ -18,7 +18,12 @@ TSpeedButton::TSpeedButton(QWidget *parent) : tk::Guarded<QToolButton>(parent)
     QFont f = font();
     f.setBold(true);
     setFont(f);
-    setStyleSheet(QStringLiteral("color: navy;"));
+    // Navy captions while enabled; the disabled palette group is left alone, so a command that
+    // is not available shows greyed.
+    QPalette cores = palette();
+    cores.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    cores.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
+    setPalette(cores);
 }
 
 BarraFerramentas CriaBarraFerramentas(QWidget *form, int altura)

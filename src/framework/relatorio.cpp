@@ -10,8 +10,13 @@
 #include <toolkit/ui/uigridview.h>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QImage>
 #include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace tk::report;
 
@@ -41,16 +46,42 @@ struct Rodape {
     SysData *numero;
 };
 
+// The width in layout units a text takes in the font, with a little room for the printer's
+// rounding.
+double LarguraTexto(const QFont &fonte, const QString &texto)
+{
+    // Layout units are pixels at 96 dots per inch.
+    QImage medida(1, 1, QImage::Format_Mono);
+    medida.setDotsPerMeterX(qRound(96 / 0.0254));
+    medida.setDotsPerMeterY(qRound(96 / 0.0254));
+    return std::ceil(QFontMetricsF(fonte, &medida).horizontalAdvance(texto) * 1.05) + 2;
+}
+
 Rodape CriaRodape(Band &band, const QString &sistema, double xEmissao, double xData)
 {
     Rodape f{};
     f.sistema = &band.addLabel(QStringLiteral("QRLabel4"), sistema, Ret(0, 10, 300, 17));
     f.emissao = &band.addLabel(QStringLiteral("QRLabel5"), QStringLiteral("Emissão:"), Ret(xEmissao, 10, 56, 17));
     f.data = &band.addSysData(QStringLiteral("QRSysData1"), SysDataKind::DateTime, Ret(xData, 10, 120, 17));
+    // The date and time whole ("15/12/2026 08:22:45"), however wide the font draws digits.
+    QRectF data = f.data->geometry();
+    data.setWidth(std::max(data.width(), MmDeUnidades(LarguraTexto(f.data->font(), QStringLiteral("00/00/0000 00:00:00")))));
+    f.data->setGeometry(data);
     f.pagina = &band.addLabel(QStringLiteral("QRLabel6"), QStringLiteral("Página:"), Ret(624, 10, 50, 17));
     f.numero = &band.addSysData(QStringLiteral("QRSysData2"), SysDataKind::PageNumber, Ret(676, 10, 42, 17));
     f.numero->setAlignment(Alignment::Right);
     return f;
+}
+
+// Keeps "Emissão:" and the date clear of "Página:" (items 0, 1 and 2 of the footer): a date
+// as wide as the font draws it may need the pair to move left.
+void AfastaData(Element *const rodape[4])
+{
+    const double sobra = rodape[1]->right() + MmDeUnidades(4) - rodape[2]->left();
+    if (sobra > 0) {
+        rodape[0]->moveBy(-sobra);
+        rodape[1]->moveBy(-sobra);
+    }
 }
 
 void CarregaLogo(Image *imagem, int &tag)
@@ -126,9 +157,22 @@ void AdicionaColuna(Report &r, Band &cabecalho, Band &detalhe, Element *const ro
 
     auto passa = [&] { return UnidadesDeMm(texto.right()) > UnidadesDeMm(r.bandWidth()) + 0.5; };
     if (passa() && r.orientation() == Orientation::Portrait) {
+        const double retrato = r.bandWidth();
         r.setOrientation(Orientation::Landscape);
         for (int i = 0; i < 4; ++i) {
             rodape[i]->moveBy(MmDeUnidades(kDeslocamentoPaisagem));
+        }
+        // What reached the portrait band's right edge (the title, justified to it, and the
+        // lines across the band) reaches the landscape band's.
+        const double acrescimo = r.bandWidth() - retrato;
+        for (const auto &faixa : r.bands()) {
+            for (const auto &item : faixa->elements()) {
+                if (std::find(rodape, rodape + 4, item.get()) == rodape + 4 && std::abs(item->right() - retrato) < 0.5) {
+                    QRectF g = item->geometry();
+                    g.setWidth(g.width() + acrescimo);
+                    item->setGeometry(g);
+                }
+            }
         }
     }
     if (passa()) {
@@ -181,6 +225,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject *parent) : QObject(parent)
     itensRodape_[1] = QRSysData1;
     itensRodape_[2] = QRLabel6;
     itensRodape_[3] = QRSysData2;
+    AfastaData(itensRodape_);
 
     QuickRep1.setBeforePrint([this](Report &) { CarregaLogotipo(); });
 }
@@ -194,6 +239,10 @@ void TF_Relatorio_Default::CarregaLogotipo()
 
 void TF_Relatorio_Default::Preview()
 {
+    // The preview window is named after the report.
+    if (QuickRep1.title().isEmpty()) {
+        QuickRep1.setTitle(QRLabel1->caption());
+    }
     QuickRep1.preview();
 }
 
@@ -230,6 +279,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *parent) : QObject(parent)
     itensRodape_[1] = QRSysData1;
     itensRodape_[2] = QRLabel6;
     itensRodape_[3] = QRSysData2;
+    AfastaData(itensRodape_);
 
     // The original loaded the logo from the report's and the header band's before-print
     // handlers; the tag makes the second one a no-op, so one handler does both.
@@ -263,6 +313,7 @@ TF_Listagem::TF_Listagem(QObject *parent) : TF_Relatorio_Default(parent)
         g.moveLeft(MmDeUnidades(posicoes[i]));
         itensRodape_[i]->setGeometry(g);
     }
+    AfastaData(itensRodape_);
 
     ColumnHeaderBand1 = &QuickRep1.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), MmDeUnidades(18));
     ColumnHeaderBand1->setColor(QColor(0xC0, 0xC0, 0xC0));
@@ -319,6 +370,7 @@ TF_Listagem5::TF_Listagem5(QObject *parent) : TF_Relatorio_Default5(parent)
         g.moveLeft(MmDeUnidades(posicoes[i]));
         itensRodape_[i]->setGeometry(g);
     }
+    AfastaData(itensRodape_);
 
     ColumnHeaderBand1 = &QuickRep1.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), MmDeUnidades(20));
     ColumnHeaderBand1->setColor(QColor(0xC0, 0xC0, 0xC0));

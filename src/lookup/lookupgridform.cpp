@@ -101,8 +101,13 @@ tk::Variant SearchGridForm::valorColuna(int column) const
 SearchPanel SearchPanel::build(QFrame *panel, const QStringList &operadores)
 {
     SearchPanel p;
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(2, 2, 2, 2);
+    // The field, the operator and the text on one row, the case modes under them: on one row
+    // with the modes, the text box of a dialog of the usual width was left a few characters.
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    rows->addLayout(row);
     p.ComboBox1 = new QComboBox(panel);
     p.ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     p.ComboBox1->setMinimumWidth(130);
@@ -115,6 +120,8 @@ SearchPanel SearchPanel::build(QFrame *panel, const QStringList &operadores)
     p.Word_Search->setObjectName(QStringLiteral("Word_Search"));
     row->addWidget(p.Word_Search, 1);
 
+    auto *modeRow = new QHBoxLayout;
+    rows->addLayout(modeRow);
     auto *modes = new QButtonGroup(panel);
     p.RadioMaiuscula = new QRadioButton(QObject::tr("&Maiúsculas"), panel);
     p.RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
@@ -124,8 +131,9 @@ SearchPanel SearchPanel::build(QFrame *panel, const QStringList &operadores)
     p.RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     for (QRadioButton *radio : {p.RadioMaiuscula, p.RadioMinuscula, p.RadioIdentico}) {
         modes->addButton(radio);
-        row->addWidget(radio);
+        modeRow->addWidget(radio);
     }
+    modeRow->addStretch(1);
     p.RadioMaiuscula->setChecked(true);
     return p;
 }

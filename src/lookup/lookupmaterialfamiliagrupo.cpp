@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -187,8 +189,13 @@ TF_PesquisaMaterialFamiliaGrupo::TF_PesquisaMaterialFamiliaGrupo(QWidget *parent
     columns[0].kind = tk::GridColumn::Kind::CheckBox;
     columns[0].checkedValue = QStringLiteral("1");
     columns[0].uncheckedValue = QStringLiteral("0");
-    // Wide enough for the check box beside the indentation of two group levels.
-    columns[0].width = 72;
+    // The tick lies beside the rows' indentation: a step for each of the two group levels and
+    // one for the top level's expand mark, which the grid's tree draws too.
+    QStyleOptionButton tick;
+    tick.initFrom(grd_Materiais->view());
+    columns[0].width = 3 * grd_Materiais->view()->indentation()
+                       + style()->subElementRect(QStyle::SE_CheckBoxIndicator, &tick, grd_Materiais->view()).width()
+                       + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grd_Materiais->view()) + 4;
     columns[1].name = QStringLiteral("view_MateriaisCODIGO_MATERIAL");
     columns[1].fieldName = QStringLiteral("CODIGO_MATERIAL");
     columns[1].title = tr("Código");

@@ -100,7 +100,7 @@ tk::Variant TF_PesquisaGlobal::GetResults(int index) const
 
 void TF_PesquisaGlobal::atribuiParametro()
 {
-    const QString valor = Word_Search->text().toUpper().trimmed();
+    const QString valor = lookup::Maiusculas(Word_Search->text()).trimmed();
     QString padrao;
     if (RadioIniciado->isChecked()) {
         padrao = valor + QLatin1Char('%');

@@ -205,12 +205,6 @@ QStringList TF_PesquisaGlobal5Report::abre()
     m_multipla = p.utilizaMultiplasSelecao;
     pnlMultiplasSelecao->setVisible(m_multipla);
 
-    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(QLatin1String("ATIVO"))) {
-        p.nomeCampoAtivo = QStringLiteral("ATIVO");
-    }
-    m_nomeAtivo = p.nomeCampoAtivo;
-    pnlAtivo->setVisible(!m_nomeAtivo.isEmpty());
-
     montaComando();
     Query->open();
     B_Localiza->setVisible(true);
@@ -218,6 +212,15 @@ QStringList TF_PesquisaGlobal5Report::abre()
     Pesquisar1->setEnabled(true);
 
     const QStringList campos = Query->fieldNames();
+    // The active flag is a field of the result named ATIVO, not any text "ATIVO" of the
+    // statement (a column CIDADE_NATIVO, a condition ATIVO = 1 on a joined table): the filter
+    // added on a column the result lacks would fail, and the dialog would answer nothing.
+    if (p.nomeCampoAtivo.isEmpty() && campos.contains(QStringLiteral("ATIVO"))) {
+        p.nomeCampoAtivo = QStringLiteral("ATIVO");
+    }
+    m_nomeAtivo = p.nomeCampoAtivo;
+    pnlAtivo->setVisible(!m_nomeAtivo.isEmpty());
+
     ComboBox1->clear();
     ComboBox1->addItems(campos);
     const int deslocamento = m_multipla ? 0 : 1;
@@ -275,7 +278,9 @@ QStringList TF_PesquisaGlobal5Report::abre()
             cxGrid1DBTableView1->resizeColumnToContents(column);
         }
     } else {
+        // The data columns share the width; the tick column stays as narrow as its box.
         header->setSectionResizeMode(QHeaderView::Stretch);
+        header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     }
     if (posicaoSelecao >= 0) {
         ComboBox1->removeItem(ComboBox1->findText(textoSelecao, Qt::MatchExactly));

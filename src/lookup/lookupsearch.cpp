@@ -3,7 +3,19 @@
 #include <framework/clausula.h>
 #include <toolkit/db/query.h>
 
+#include <korva/db.h>
+
 namespace lookup {
+
+QString Maiusculas(const QString &texto)
+{
+    return QString::fromStdString(korva::db::upperText(texto.toStdString()));
+}
+
+QString Minusculas(const QString &texto)
+{
+    return QString::fromStdString(korva::db::lowerText(texto.toStdString()));
+}
 
 QStringList OperadoresPesquisa2()
 {
@@ -44,11 +56,11 @@ CondicaoPesquisa MontaCondicao(const QString &campo, ModoCaixa modo, const QStri
     switch (modo) {
     case ModoCaixa::Maiusculas:
         expressao = QStringLiteral("Upper(") + coluna + QLatin1Char(')');
-        valor = texto.toUpper();
+        valor = Maiusculas(texto);
         break;
     case ModoCaixa::Minusculas:
         expressao = QStringLiteral("Lower(") + coluna + QLatin1Char(')');
-        valor = texto.toLower();
+        valor = Minusculas(texto);
         break;
     case ModoCaixa::Identico:
         expressao = coluna;

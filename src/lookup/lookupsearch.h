@@ -29,6 +29,12 @@ enum class ModoCaixa { Maiusculas, Minusculas, Identico };
 QStringList OperadoresPesquisa2();
 QStringList OperadoresPesquisa5();
 
+// A typed text cased as the database cases the column it is compared with (its UPPER and
+// LOWER: one letter for one, so "straße" is "STRAßE" on both sides; QString::toUpper would
+// give "STRASSE", which no row's UPPER ever equals).
+QString Maiusculas(const QString &texto);
+QString Minusculas(const QString &texto);
+
 // The comparison part of a search condition and the text bound to ":PVALOR".
 struct Predicado {
     QString comparacao;  // "LIKE :PVALOR", "<= :PVALOR", ...

@@ -20,6 +20,7 @@
 #include <toolkit/ui/uidbgrid.h>
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QAction>
 #include <QEvent>
@@ -244,10 +245,7 @@ void AbaCompras::montaSolicitacao()
     DBTextautomo = nomeado(new tk::DBLabel(automatica), "DBTextautomo");
     DBTextautomo->setDataSource(ds);
     DBTextautomo->setDataField(QStringLiteral("NOME_FUNCIONARIO_SOLIC_AUTOM"));
-    QFont negrito = DBTextautomo->font();
-    negrito.setBold(true);
-    DBTextautomo->setFont(negrito);
-    DBTextautomo->setStyleSheet(QStringLiteral("color: navy;"));
+    DBTextautomo->setHighlight(QColor(0, 0, 128));
     func->addWidget(DBEUsuarioSolicitacaoAutomatica);
     func->addWidget(sbPesquisaUserName);
     func->addWidget(DBTextautomo, 1);
@@ -385,7 +383,6 @@ void AbaCompras::montaCotacao()
     abas->addTab(web, QStringLiteral("Processo Web"));
     auto *lw = new QVBoxLayout(web);
     chbUtilizaProcessoWEB = caixa(web, ds, "chbUtilizaProcessoWEB", QStringLiteral("Utiliza Processo WEB"), "UTILIZA_PROCESSO_WEB");
-    lw->addWidget(chbUtilizaProcessoWEB);
     gbUtilizaProcessoWEB = nomeado(new QGroupBox(web), "gbUtilizaProcessoWEB");
     auto *lg = new QVBoxLayout(gbUtilizaProcessoWEB);
     auto *url = new QHBoxLayout;
@@ -404,6 +401,7 @@ void AbaCompras::montaCotacao()
     editURLCriptografia = edicao(gbUtilizaProcessoWEB, ds, "editURLCriptografia", "URL_CRIPTOGRAFIA_COTACAO");
     cripto->addWidget(editURLCriptografia, 1);
     lg->addLayout(cripto);
+    tk::setCaptionButton(gbUtilizaProcessoWEB, chbUtilizaProcessoWEB);
     lw->addWidget(gbUtilizaProcessoWEB);
     lw->addStretch(1);
 
@@ -431,6 +429,8 @@ void AbaCompras::montaParticipantes(QWidget *pagina)
         colunas.push_back(c);
     }
     dbgParticipantes->setColumns(colunas);
+    // Wide enough for the largest band ("999.999.999,00") and the whole titles.
+    dbgParticipantes->sizeColumnsFromFields();
     layout->addWidget(dbgParticipantes, 1);
     auto *botoes = new QVBoxLayout;
     B_Adiciona = nomeado(new QToolButton(pagina), "B_Adiciona");
@@ -709,6 +709,10 @@ void AbaCompras::Q_ParticipantesAfterPost()
 void AbaCompras::B_AdicionaClick()
 {
     Q_Participantes->append();
+    // The user types the new band next: the keyboard goes to its first cell. The button takes
+    // no focus, so the field of the tab that had it would otherwise receive the band's values.
+    focaColunaFaixa(0);
+    dbgParticipantes->setFocus(Qt::OtherFocusReason);
 }
 
 void AbaCompras::Adiciona1Click()

@@ -13,6 +13,7 @@
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,10 +83,7 @@ tk::DBLabel *descricao(QWidget *pai, tk::DataSource *ds, const QString &nome, co
     auto *l = nomeado(new tk::DBLabel(pai), nome);
     l->setDataSource(ds);
     l->setDataField(coluna);
-    QFont negrito = l->font();
-    negrito.setBold(true);
-    l->setFont(negrito);
-    l->setStyleSheet(QStringLiteral("color: navy;"));
+    l->setHighlight(QColor(0, 0, 128));
     return l;
 }
 
@@ -244,7 +242,7 @@ void AbaDevolucao::montaDevolucao()
         c->setListSource(lista);
         c->setKeyField(QStringLiteral("CODIGO"));
         c->setListField(QStringLiteral("DESCRICAO"));
-        c->setMinimumWidth(160);
+        c->setMinimumWidth(150);
         topo->addWidget(c);
         return c;
     };
@@ -273,7 +271,6 @@ void AbaDevolucao::montaDevolucao()
                                   "GERAR_TITULO_RECEBER");
     auto *gbTitulo = nomeado(new QGroupBox(devFin), QStringLiteral("gbTituloReceber"));
     auto *gt = new QGridLayout(gbTitulo);
-    gt->addWidget(chkGerarTituloReceber, 0, 0, 1, 4);
     linhaPesquisa(gt, 1, gbTitulo, ds, QStringLiteral("Empresa local"), QStringLiteral("edtEmpresaLocal"),
                   QStringLiteral("CODIGO_EMPRESA_LOCAL_TIT"), QStringLiteral("btnEmpresaLocal"),
                   QStringLiteral("txtEmpresaLocal"), QStringLiteral("EMPRESA_LOCAL_TIT"));
@@ -297,13 +294,13 @@ void AbaDevolucao::montaDevolucao()
     edtDiasVencimento = edicao(gbTitulo, ds, QStringLiteral("edtDiasVencimento"), QStringLiteral("DIAS_VENCIMENTO"), 80);
     gt->addWidget(edtDiasVencimento, 7, 1);
     gt->setColumnStretch(3, 1);
+    tk::setCaptionButton(gbTitulo, chkGerarTituloReceber);
     grupos->addWidget(gbTitulo, 1);
 
     auto *gbAdto = nomeado(new QGroupBox(devFin), QStringLiteral("gbAdiantamento"));
     auto *ga = new QGridLayout(gbAdto);
     ckbGerarAdiantamentoDevolucao = caixa(gbAdto, ds, "ckbGerarAdiantamentoDevolucao",
                                           QStringLiteral("Gerar Adiantamento"), "GERA_ADIANTAMENTO_DEVOLUCAO");
-    ga->addWidget(ckbGerarAdiantamentoDevolucao, 0, 0, 1, 4);
     linhaPesquisa(ga, 1, gbAdto, ds, QStringLiteral("Empresa Local"), QStringLiteral("edtEmpresaLocalAdto"),
                   QStringLiteral("CODIGO_EMPRESA_LOCAL_ADTO"), QStringLiteral("btnEmpresaLocalAdto"),
                   QStringLiteral("txtEmpresaLocalAdto"), QStringLiteral("DESC_EMPRESA_LOCAL_ADTO"));
@@ -321,17 +318,18 @@ void AbaDevolucao::montaDevolucao()
                   QStringLiteral("txtObjetoCustoAdto"), QStringLiteral("DESC_OBJTO_CUSTO_ADTO"));
     ga->setColumnStretch(3, 1);
     ga->setRowStretch(6, 1);
+    tk::setCaptionButton(gbAdto, ckbGerarAdiantamentoDevolucao);
     grupos->addWidget(gbAdto, 1);
     ld->addLayout(grupos);
 
     auto *gbOcorrencia = nomeado(new QGroupBox(devFin), QStringLiteral("gbOcorrencia"));
     auto *go = new QGridLayout(gbOcorrencia);
     ckbGeraOcorrencia = caixa(gbOcorrencia, ds, "ckbGeraOcorrencia", QStringLiteral("Gerar Ocorrência"), "GERAR_OCORRENCIA");
-    go->addWidget(ckbGeraOcorrencia, 0, 0, 1, 4);
     linhaPesquisa(go, 1, gbOcorrencia, ds, QStringLiteral("Ocorrência"), QStringLiteral("edtOcorrencia"),
                   QStringLiteral("ID_OCORRENCIA_DEVOLUCAO"), QStringLiteral("btnOcorrencia"),
                   QStringLiteral("txtOcorrencia"), QStringLiteral("DESCRICAO_OCORRENCIA_DEVOLUCAO"));
     go->setColumnStretch(3, 1);
+    tk::setCaptionButton(gbOcorrencia, ckbGeraOcorrencia);
     ld->addWidget(gbOcorrencia);
     lf->addWidget(devFin);
     layout->addWidget(financeiro, 1);
@@ -489,7 +487,6 @@ void AbaDevolucao::montaDifal()
     Ckb_GerarTituloPagarDifal = caixa(p, ds, "Ckb_GerarTituloPagarDifal",
                                       QStringLiteral("Gerar Titulo a Pagar para o Diferencial de Alíquota"),
                                       "GERAR_TITULO_PAGAR_DIFAL");
-    layout->addWidget(Ckb_GerarTituloPagarDifal);
     gbTituloDifal = nomeado(new QGroupBox(p), QStringLiteral("gbTituloDifal"));
     auto *g = new QGridLayout(gbTituloDifal);
     linhaPesquisa(g, 0, gbTituloDifal, ds, QStringLiteral("Fornecedor"), QStringLiteral("Edt_CodigoFornecedorDifal"),
@@ -536,6 +533,7 @@ void AbaDevolucao::montaDifal()
                                         "ANTECIPA_VENCIMENTO_DIFAL");
     g->addWidget(CkB_AntecipaVencimentoDifal, 8, 0, 1, 4);
     g->setColumnStretch(3, 1);
+    tk::setCaptionButton(gbTituloDifal, Ckb_GerarTituloPagarDifal);
     layout->addWidget(gbTituloDifal);
     layout->addStretch(1);
 

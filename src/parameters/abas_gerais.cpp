@@ -11,6 +11,7 @@
 #include <toolkit/db/query.h>
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -379,7 +380,7 @@ void AbasGerais::montaGeral()
     poeNaGrade(motivos, 1,
                legenda(gbMotivosWorkflow, QStringLiteral("lblMotivoAlteracao"), QStringLiteral("Motivo Bloqueio Alteração")),
                alteracao);
-    coluna->addWidget(ckbUtilizaWorkflowProduto);
+    tk::setCaptionButton(gbMotivosWorkflow, ckbUtilizaWorkflowProduto);
     coluna->addWidget(gbMotivosWorkflow);
     // The workflow box comes after the reasons in the focus order, as on the original.
     QWidget::setTabOrder(edtMotivoInativarAlteracao, ckbUtilizaWorkflowProduto);
@@ -480,11 +481,6 @@ void AbasGerais::montaTipoMovimentacao()
         const CampoVisual campo = campoPesquisa(p, ds_, QLatin1String(l.edit), QLatin1String(l.coluna),
                                                 QLatin1String(l.botao), QLatin1String(l.descricao));
         poeNaGrade(grade, n++, rotulo, campo);
-        if (qstrcmp(l.edit, "DBEdit12") == 0) {
-            // This row's caption lies outside the tab's visible area on the original: the row
-            // shows no caption.
-            rotulo->setVisible(false);
-        }
     }
 }
 
@@ -502,7 +498,7 @@ void AbasGerais::montaCustoMedio()
     grupo->addWidget(legenda(gbDescontoCusto, QStringLiteral("lblPercentual"), QStringLiteral("Percentual")));
     grupo->addWidget(DBEdit5);
     grupo->addStretch(1);
-    coluna->addWidget(DBCheckBox3);
+    tk::setCaptionButton(gbDescontoCusto, DBCheckBox3);
     coluna->addWidget(gbDescontoCusto);
     coluna->addStretch(1);
 }

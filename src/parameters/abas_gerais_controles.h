@@ -93,12 +93,7 @@ inline CampoVisual campoPesquisa(QWidget *pai, tk::DataSource *ds, const QString
     c.botao->setFixedSize(21, 21);
     c.botao->setFocusPolicy(Qt::NoFocus);
     c.descricao = ligado(nomeado(new tk::DBLabel(pai), QStringLiteral("txt") + edit), ds, descricao);
-    QFont negrito = c.descricao->font();
-    negrito.setBold(true);
-    c.descricao->setFont(negrito);
-    QPalette p = c.descricao->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    c.descricao->setPalette(p);
+    c.descricao->setHighlight(QColor(0, 0, 128));
     return c;
 }
 

@@ -483,7 +483,12 @@ void AbaPedidosUsuarios::DBCheckBoxnotfcClick()
 
 void AbaPedidosUsuarios::edtHoraPrazoExit()
 {
-    // The binding stores the time; this only refuses a text that is no time of day.
+    // The binding stores the time; this only refuses a text that is no time of day. A blank
+    // hour is no hour at all: whether the row needs one is the save's rule, which says so.
+    QString hora = edtHoraPrazo->maskedValue();
+    if (hora.remove(QLatin1Char(':')).trimmed().isEmpty()) {
+        return;
+    }
     if (!horaValida(edtHoraPrazo->maskedValue())) {
         tk::showMessage(QStringLiteral("não é uma hora válida!"));
         edtHoraPrazo->setFocus();

@@ -17,6 +17,7 @@
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -359,11 +360,11 @@ void AbasRequisicoes::montaRequisicoes()
     servico->addWidget(txtProximaExecucaoReserva, 1, 3);
     servico->setColumnStretch(3, 1);
     reserva->addWidget(gbServicoReserva, 2, 0, 1, 2);
-    coluna->addWidget(ckbGerarReservaMateriaisExecucaoPreventivas);
+    tk::setCaptionButton(gbReservaPreventiva, ckbGerarReservaMateriaisExecucaoPreventivas);
     coluna->addWidget(gbReservaPreventiva);
 
     montaCodigoBarras(p);
-    coluna->addWidget(cbUtilizaSaidaMateriaisLeituraCodBarras);
+    tk::setCaptionButton(gbLeituraCodBarras, cbUtilizaSaidaMateriaisLeituraCodBarras);
     coluna->addWidget(gbLeituraCodBarras, 1);
 }
 
@@ -399,11 +400,15 @@ void AbasRequisicoes::montaCodigoBarras(QWidget *pai)
     tk::GridColumn tipo = coluna("grdMateriaisLeituraCodBarrasTipo", "DESC_TIPO_CODIGO_BARRA",
                                  QStringLiteral("Tipo Código Barras"), true, false);
     tipo.kind = tk::GridColumn::Kind::DropDown;
+    tipo.width = 150;
+    // The material's whole name, as the picker that adds them shows it.
+    tk::GridColumn material = coluna("grdMateriaisLeituraCodBarrasMaterial", "NOME", QStringLiteral("Material"), true, true);
+    material.width = 380;
     grdMateriaisLeituraCodBarras->setColumns({
         coluna("grdMateriaisLeituraCodBarrasId", "ID_MATERIAL_SAIDA_CODBARRAS", QString(), false, true),
         coluna("grdMateriaisLeituraCodBarrasEmpresa", "CODIGO_EMPRESA", QString(), false, true),
         coluna("grdMateriaisLeituraCodBarrasCodigo", "CODIGO_MATERIAL", QStringLiteral("Código"), true, true),
-        coluna("grdMateriaisLeituraCodBarrasMaterial", "NOME", QStringLiteral("Material"), true, true),
+        material,
         tipo,
         coluna("grdMateriaisLeituraCodBarrasCodigoFamilia", "CODIGO_FAMILIA", QString(), false, true),
         coluna("grdMateriaisLeituraCodBarrasFamilia", "FAMILIA", QStringLiteral("Família"), true, true),
@@ -476,24 +481,27 @@ void AbasRequisicoes::montaNormativaBRC()
     auto *conversao = new QHBoxLayout(tsConfiguracaoConversao);
     grdMateriaisBRC = nomeado(new tk::GridView(tsConfiguracaoConversao), QStringLiteral("grdMateriaisBRC"));
     grdMateriaisBRC->setDataSource(dsMateriaisBRC);
-    auto coluna3 = [](const char *nome, const char *campo, const QString &titulo, int banda) {
+    // Codes narrow, descriptions whole (the longest family name of the catalogue included); the
+    // grid scrolls sideways when its page is narrower than them.
+    auto coluna3 = [](const char *nome, const char *campo, const QString &titulo, int banda, int largura) {
         tk::GridColumn c;
         c.name = QLatin1String(nome);
         c.fieldName = QLatin1String(campo);
         c.title = titulo;
         c.readOnly = true;
         c.band = banda;
+        c.width = largura;
         return c;
     };
-    tk::GridColumn linha = coluna3("grdMateriaisBRCCodigoLinha", "CODIGO_LINHA", QStringLiteral("Código"), 2);
+    tk::GridColumn linha = coluna3("grdMateriaisBRCCodigoLinha", "CODIGO_LINHA", QStringLiteral("Código"), 2, 70);
     linha.kind = tk::GridColumn::Kind::Button;
     grdMateriaisBRC->setColumns({
-        coluna3("grdMateriaisBRCCodigoFamilia", "CODIGO_FAMILIA", QStringLiteral("Código"), 0),
-        coluna3("grdMateriaisBRCDescricaoFamilia", "DESCRICAO_FAMILIA", QStringLiteral("Descrição"), 0),
-        coluna3("grdMateriaisBRCCodigoGrupo", "CODIGO_GRUPO", QStringLiteral("Código"), 1),
-        coluna3("grdMateriaisBRCDescricaoGrupo", "DESCRICAO_GRUPO", QStringLiteral("Descrição"), 1),
+        coluna3("grdMateriaisBRCCodigoFamilia", "CODIGO_FAMILIA", QStringLiteral("Código"), 0, 60),
+        coluna3("grdMateriaisBRCDescricaoFamilia", "DESCRICAO_FAMILIA", QStringLiteral("Descrição"), 0, 280),
+        coluna3("grdMateriaisBRCCodigoGrupo", "CODIGO_GRUPO", QStringLiteral("Código"), 1, 60),
+        coluna3("grdMateriaisBRCDescricaoGrupo", "DESCRICAO_GRUPO", QStringLiteral("Descrição"), 1, 220),
         linha,
-        coluna3("grdMateriaisBRCDescricaoLinha", "DESCRICAO_LINHA", QStringLiteral("Descrição"), 2),
+        coluna3("grdMateriaisBRCDescricaoLinha", "DESCRICAO_LINHA", QStringLiteral("Descrição"), 2, 170),
     });
     grdMateriaisBRC->setBands({{QStringLiteral("Família"), 0, 2}, {QStringLiteral("Grupo"), 2, 2},
                                {QStringLiteral("Linha Produto"), 4, 2}});

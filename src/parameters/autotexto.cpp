@@ -66,10 +66,7 @@ ControlesAutoTexto CriaCampoAutoTexto(QWidget *pai, QBoxLayout *layout, tk::Data
     c.rotulo->setObjectName(campo.rotulo);
     c.rotulo->setDataSource(fonte);
     c.rotulo->setDataField(campo.descricao);
-    QFont negrito = c.rotulo->font();
-    negrito.setBold(true);
-    c.rotulo->setFont(negrito);
-    c.rotulo->setStyleSheet(QStringLiteral("color: navy;"));
+    c.rotulo->setHighlight(QColor(0, 0, 128));
     linha->addWidget(c.edit);
     linha->addWidget(c.botao);
     linha->addWidget(c.rotulo, 1);
@@ -161,13 +158,21 @@ void CamposAutoTexto::pesquisa(const QString &edit)
 void CamposAutoTexto::verifica(const QString &edit)
 {
     const Ligado &l = ligado(edit);
-    auto limpaRotulo = [&l] {
+    // The description goes into the row beside the code, and the label shows it from there:
+    // the row is not read again after a save, so a label set on its own would show the row's
+    // old description whenever the record is shown again (after a save, on reopening), and
+    // the save-time checks would judge that one.
+    auto descreve = [this, &l](const tk::Variant &nome) {
+        tk::Query *row = linha_();
+        if (tk::Field *descricao = row->findField(l.campo.descricao); descricao && row->isEditing()) {
+            descricao->setValue(nome);
+        }
         if (l.rotulo) {
-            l.rotulo->clear();
+            l.rotulo->setText(nome.isNull() ? QString() : nome.toString());
         }
     };
     if (l.edit->text().isEmpty()) {
-        limpaRotulo();
+        descreve(tk::Variant());
         return;
     }
     const tk::Variant nome = BuscaValorCampo(QStringLiteral("KORVA.AUTO_TEXTO"), QStringLiteral("NOME"),
@@ -175,7 +180,7 @@ void CamposAutoTexto::verifica(const QString &edit)
                                              linha_()->fieldByName(l.campo.coluna)->value(),
                                              QStringLiteral("ID_PROCESSO_NOTIFICACAO = 2"));
     if (nome.isNull()) {
-        limpaRotulo();
+        descreve(tk::Variant());
         tk::messageDlg(QString::fromUtf8(kNaoLocalizado), tk::MsgType::Warning, tk::MsgButtons::Ok);
         if (l.campo.forma == FormaAutoTexto::GLinha) {
             return;
@@ -185,9 +190,7 @@ void CamposAutoTexto::verifica(const QString &edit)
         }
         tk::abort();
     }
-    if (l.rotulo) {
-        l.rotulo->setText(nome.toString());
-    }
+    descreve(tk::Variant(nome.toString()));
 }
 
 }  // namespace parametros

@@ -6,9 +6,10 @@
 //           field's controls or the group holding them are disabled; else the edit takes the
 //           focus, the search dialog lists the templates, the chosen identifier goes into the
 //           row and the exit check runs;
-//   exit    G: empty text empties the label; a template that is not found empties the label,
-//           warns, puts the focus back and ends the action silently; a found one only sets the
-//           label's text (the row's description column is filled by the list statement's join).
+//   exit    G: empty text empties the description; a template that is not found empties it,
+//           warns, puts the focus back and ends the action silently; a found one sets its name.
+//           The description is the row's description column (filled on reading by the list
+//           statement's join), which the label shows.
 //           G' (the web process): the same warning, but the exit proceeds.
 //
 // Several tab groups hold auto-text fields; each builds its rows with CriaCampoAutoTexto and

@@ -12,6 +12,7 @@
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uilayout.h>
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -29,10 +30,6 @@ QWidget *pagina(QTabWidget *abas, const QString &nome, const QString &caption)
 {
     auto *p = new QWidget;
     p->setObjectName(nome);
-    // The tab captions are bold; what the pages hold is not.
-    QFont regular = p->font();
-    regular.setBold(false);
-    p->setFont(regular);
     abas->addTab(p, caption);
     return p;
 }
@@ -83,9 +80,9 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    QFont negrito = PageControl1->tabBar()->font();
-    negrito.setBold(true);
-    PageControl1->tabBar()->setFont(negrito);
+    // Ten captions on the screen's 860 pixels: in the regular weight, with the padding they
+    // can afford, all of them show whole (in bold they would not fit with any padding).
+    tk::fitTabCaptions(PageControl1);
     tsGeral = pagina(PageControl1, QStringLiteral("tsGeral"), QStringLiteral("Geral"));
     tsTipoMovimentacao = pagina(PageControl1, QStringLiteral("tsTipoMovimentacao"), QStringLiteral("Tipo Movimentação Estoque"));
     tsCustoMedio = pagina(PageControl1, QStringLiteral("tsCustoMedio"), QStringLiteral("Custo Médio"));

@@ -103,12 +103,31 @@ void TF_Parametros_Materiais::FormDestroy()
 void TF_Parametros_Materiais::B_NovoClick()
 {
     F_Parametros_Materiais_Detalhe->NovoRegistro(MainTable);
+    ReleLinhas();
 }
 
 void TF_Parametros_Materiais::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
     F_Parametros_Materiais_Detalhe->AlteraRegistro(MainTable);
+    ReleLinhas();
+}
+
+void TF_Parametros_Materiais::ReleLinhas()
+{
+    // A save may change other companies' rows as well (the hour of the reservation job is
+    // shared by them all): the list reads its rows again, or a later change of one of them
+    // would be made on, and save back, what the list remembered.
+    if (!Q_Parametros->isActive() || Q_Parametros->isEditing() || Q_Parametros->updatesPending()) {
+        return;
+    }
+    const tk::Variant atual =
+        Q_Parametros->isEmpty() ? tk::Variant() : Q_Parametros->fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))->value();
+    Q_Parametros->close();
+    Q_Parametros->open();
+    if (!atual.isNull()) {
+        Q_Parametros->locate(QStringLiteral("ID_PARAMETRO_MATERIAIS"), atual);
+    }
 }
 
 void TF_Parametros_Materiais::B_ExcluiClick()

@@ -49,6 +49,8 @@ public:
     void SetValorDefaultEMailOC();
     void MantemJobPrazoEntrega(tk::Query &dataSet);
     void MantemJobReserva(tk::Query &dataSet);
+    // Reads the rows again after the detail screen closed, on the record it was on.
+    void ReleLinhas();
 
 protected:
     void FormCreate() override;

@@ -5,7 +5,9 @@ namespace parametros {
 namespace {
 
 // Eleven columns are read through a null replacement, so a row whose DIFAL or barcode
-// settings were never filled is shown with the defaults and written back with them.
+// settings were never filled is shown with the defaults and written back with them. The two
+// tolerance edits start from the stored tolerance in the edit of its kind, the value the
+// opening of the detail screen puts there: a record opened and left untouched is unchanged.
 constexpr QStringView kSelectParametros = uR"sql(SELECT P.ID_PARAMETRO_MATERIAIS,
        P.CODIGO_EMPRESA,
        P.PORTA_IMPRESSAO_ETIQUETAS,
@@ -184,8 +186,8 @@ constexpr QStringView kSelectParametros = uR"sql(SELECT P.ID_PARAMETRO_MATERIAIS
        AT_CAP.NOME DESC_AUTO_TEXTO_COMPAP,
        AT_CRE.NOME DESC_AUTO_TEXTO_COMPRE,
        AT_NEF.NOME DESC_AUTO_TEXTO_NEFEC,
-       0 PERC_TOLERANCIA_PRAZO_PAGTO,
-       0 DIAS_TOLERANCIA_PRAZO_PAGTO,
+       DECODE(P.TIPO_TOLERANCIA_PRAZO_PAGTO, 'P', P.VALOR_TOLERANCIA_PRAZO_PAGTO, 0) PERC_TOLERANCIA_PRAZO_PAGTO,
+       DECODE(P.TIPO_TOLERANCIA_PRAZO_PAGTO, 'P', 0, P.VALOR_TOLERANCIA_PRAZO_PAGTO) DIAS_TOLERANCIA_PRAZO_PAGTO,
        EMP_TIT.RAZAO_SOCIAL EMPRESA_LOCAL_TIT,
        IND_TIT.DESCRICAO DESC_MOEDA_TIT,
        CC_TIT.CONTA CONTA_CONTABIL_TIT,

@@ -515,8 +515,10 @@ void Validacao::notificacoes()
                    MsgType::Warning, QLatin1String(edit));
         }
     }
+    // A row that never had an hour holds none at all; one whose hour was erased holds the
+    // mask's bare separator.
     if (campo(QStringLiteral("ENVIA_NOTIF_PRAZO_ENTREGA"))->asInteger() == 1
-        && texto(QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA")) == QLatin1String(":")) {
+        && texto(QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA")).remove(QLatin1Char(':')).trimmed().isEmpty()) {
         recusa(QStringLiteral("Ao marcar opção de envio de \"Enviar Notificação Prazo Entrega\", o Horário Execução "
                               "torna-se obrigatório!"),
                MsgType::Warning, QStringLiteral("edtHoraPrazo"));

@@ -347,6 +347,35 @@ public:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     }
 
+    // The first cell, at any level of a (grouped) model, whose column shows `text`; invalid when
+    // there is none.
+    static QModelIndex cellWith(const QAbstractItemModel *model, int column, const QString &text,
+                                const QModelIndex &parent = {})
+    {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex cell = model->index(r, column, parent);
+            if (cell.data().toString() == text) {
+                return cell;
+            }
+            const QModelIndex inner = cellWith(model, column, text, model->index(r, 0, parent));
+            if (inner.isValid()) {
+                return inner;
+            }
+        }
+        return {};
+    }
+
+    // The column titled `title` (the `skip`+1-th of that title), or -1.
+    static int columnTitled(const QAbstractItemModel *model, const QString &title, int skip = 0)
+    {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == title && skip-- == 0) {
+                return c;
+            }
+        }
+        return -1;
+    }
+
     // ---- database ------------------------------------------------------------------------
 
     // The first column of the first row as text, "<null>" for null or no row.

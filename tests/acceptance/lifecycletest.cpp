@@ -222,10 +222,8 @@ private slots:
         });
         QVERIFY2(shownCompany.endsWith(m->text("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2")),
                  qPrintable(shownCompany));
-        // No error on the way; leaving the detail screen may ask whether to save.
-        QStringList boxes = m->takeBoxes();
-        boxes.removeIf([](const QString &box) { return box.contains(QLatin1String("Dados alterados")); });
-        QCOMPARE(boxes, QStringList());
+        // No error on the way, and an untouched record leaves without a question.
+        QCOMPARE(m->takeBoxes(), QStringList());
         m->sync(1, 1);
     }
 

@@ -49,33 +49,6 @@ struct Campo {
     }
 };
 
-// The row of a model (groups included) with `value` in `column`; invalid when there is none.
-QModelIndex linhaCom(const QAbstractItemModel *model, int column, const QString &value,
-                     const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < model->rowCount(parent); ++r) {
-        const QModelIndex index = model->index(r, column, parent);
-        if (index.data().toString() == value) {
-            return index;
-        }
-        const QModelIndex inner = linhaCom(model, column, value, model->index(r, 0, parent));
-        if (inner.isValid()) {
-            return inner;
-        }
-    }
-    return {};
-}
-
-int colunaTitulada(const QAbstractItemModel *model, const QString &title, int skip = 0)
-{
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->headerData(c, Qt::Horizontal).toString() == title && skip-- == 0) {
-            return c;
-        }
-    }
-    return -1;
-}
-
 // The values a dialog's grid shows in a column, for a message when the wanted one is missing.
 QStringList valores(const QAbstractItemModel *model, int column)
 {
@@ -151,7 +124,7 @@ private:
     {
         auto *grid = Module::find<QAbstractItemView>(search, QStringLiteral("DBGrid1"));
         if (!Module::clickRow(grid, coluna, valor)) {
-            const QString oferecidos = valores(grid->model(), colunaTitulada(grid->model(), coluna)).join(QLatin1Char('|'));
+            const QString oferecidos = valores(grid->model(), Module::columnTitled(grid->model(), coluna)).join(QLatin1Char('|'));
             Module::press(search, Qt::Key_Escape);
             return QStringLiteral("no row with %1 = %2 among: %3").arg(coluna, valor, oferecidos);
         }
@@ -582,10 +555,10 @@ private slots:
             });
             Module::click(mais);
             auto *grade = Module::find(detail, QStringLiteral("grdMateriaisLeituraCodBarras"))->findChild<QTreeView *>();
-            const QModelIndex linha = linhaCom(grade->model(), colunaTitulada(grade->model(), QStringLiteral("Código")),
+            const QModelIndex linha = Module::cellWith(grade->model(), Module::columnTitled(grade->model(), QStringLiteral("Código")),
                                                QStringLiteral("30207"));
             mostrado = linha.isValid();
-            nome = linha.siblingAtColumn(colunaTitulada(grade->model(), QStringLiteral("Material"))).data().toString();
+            nome = linha.siblingAtColumn(Module::columnTitled(grade->model(), QStringLiteral("Material"))).data().toString();
         });
         QVERIFY(marcado);
         QCOMPARE(mostrado, ok);
@@ -656,7 +629,7 @@ private slots:
             QVERIFY(grade);
             Module::reveal(grade);
             QAbstractItemModel *model = grade->model();
-            const int codigoLinha = colunaTitulada(model, QStringLiteral("Código"), 2);
+            const int codigoLinha = Module::columnTitled(model, QStringLiteral("Código"), 2);
             const auto celula = [&] {
                 for (int r = 0; r < model->rowCount(); ++r) {
                     if (model->index(r, 0).data().toString() == "3" && model->index(r, 2).data().toString() == "2") {

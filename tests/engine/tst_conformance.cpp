@@ -64,6 +64,10 @@ void ConformanceTest::statementGivesOraclesResult_data()
     QTest::newRow("SUBSTR counts characters") << "SELECT SUBSTR('ação', 2, 2) FROM DUAL" << "çã";
     QTest::newRow("UPPER of accented letters") << "SELECT UPPER('ação') FROM DUAL" << "AÇÃO";
     QTest::newRow("LOWER of accented letters") << "SELECT LOWER('ÁGUA') FROM DUAL" << "água";
+    // One letter for one: ß has no one-letter capital, whatever else the text holds.
+    QTest::newRow("UPPER keeps ß") << "SELECT UPPER('straße') FROM DUAL" << "STRAßE";
+    QTest::newRow("UPPER keeps ß beside letters outside Latin-1") << "SELECT UPPER('straße ő') FROM DUAL" << "STRAßE Ő";
+    QTest::newRow("UPPER keeps a ligature one letter") << "SELECT UPPER('ﬁo') FROM DUAL" << "ﬁO";
     QTest::newRow("LIKE is case-sensitive") << "SELECT CASE WHEN 'abc' LIKE 'A%' THEN 1 ELSE 0 END FROM DUAL" << "0";
     QTest::newRow("LIKE with escape") << "SELECT CASE WHEN '50%' LIKE '50\\%' ESCAPE '\\' THEN 1 ELSE 0 END FROM DUAL" << "1";
     QTest::newRow("text meets number as number") << "SELECT CASE WHEN '10' > 9 THEN 1 ELSE 0 END FROM DUAL" << "1";

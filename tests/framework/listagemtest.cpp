@@ -15,6 +15,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -119,14 +121,20 @@ private slots:
         QCOMPARE(r.QuickRep1.orientation(), Orientation::Portrait);
         const double rodapeAntes[4] = {esquerda(r.QRLabel5), esquerda(r.QRSysData1), esquerda(r.QRLabel6),
                                        esquerda(r.QRSysData2)};
-        QCOMPARE(rodapeAntes[0], 435.0);
+        // "Emissão:" and the date lie where the font lets them, clear of "Página:".
+        QVERIFY(rodapeAntes[0] <= 435.0);
+        QCOMPARE(rodapeAntes[1] - rodapeAntes[0], 496.0 - 435.0);
+        QCOMPARE(rodapeAntes[2], 624.0);
         QCOMPARE(rodapeAntes[3], 676.0);
         r.CriaRelatorio(tela->DBGrid1);
         QCOMPARE(r.QuickRep1.orientation(), Orientation::Landscape);
-        QCOMPARE(esquerda(r.QRLabel5), 435.0 + 328);
-        QCOMPARE(esquerda(r.QRSysData1), 496.0 + 328);
+        QCOMPARE(esquerda(r.QRLabel5), rodapeAntes[0] + 328);
+        QCOMPARE(esquerda(r.QRSysData1), rodapeAntes[1] + 328);
         QCOMPARE(esquerda(r.QRLabel6), 624.0 + 328);
         QCOMPARE(esquerda(r.QRSysData2), 676.0 + 328);
+        // The title stays justified to the band's right edge, now the landscape band's.
+        QCOMPARE(std::round(UnidadesDeMm(r.QRLabel1->right())), std::round(UnidadesDeMm(r.QuickRep1.bandWidth())));
+        QCOMPARE(r.QRLabel1->alignment(), Alignment::Right);
         QCOMPARE(titulos(*r.ColumnHeaderBand1), (QStringList{"Código", "Nome do Item", "Valor"}));
         const auto &textos = r.DetailBand1->elements();
         QCOMPARE(textos.size(), std::size_t(3));
@@ -147,6 +155,7 @@ private slots:
         QCOMPARE(r.QuickRep1.orientation(), Orientation::Portrait);
         QCOMPARE(esquerda(r.QRLabel5), 393.0);
         QCOMPARE(esquerda(r.QRSysData1), 451.0);
+        QCOMPARE(std::round(UnidadesDeMm(r.QRLabel1->right())), std::round(UnidadesDeMm(r.QuickRep1.bandWidth())));
         QCOMPARE(titulos(*r.ColumnHeaderBand1), (QStringList{"Código", "Nome"}));
         QCOMPARE(r.ColumnHeaderBand1->elements()[0]->alignment(), Alignment::Right);
     }
@@ -179,6 +188,49 @@ private slots:
         TF_Listagem5 bandas;
         bandas.CriaRelatorio(&visao);
         QCOMPARE(titulos(*bandas.ColumnHeaderBand1), (QStringList{"Código"}));
+    }
+
+    // The footer's date and time print whole on the page, in both layouts and both orientations,
+    // and never run into "Página:".
+    void footerDateTimeFitsItsBox_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("Listagem, portrait") << 0 << false;
+        QTest::newRow("Listagem, landscape") << 0 << true;
+        QTest::newRow("Listagem5, portrait") << 5 << false;
+        QTest::newRow("Listagem5, landscape") << 5 << true;
+    }
+
+    void footerDateTimeFitsItsBox()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, wide);
+        if (wide) {
+            colunasLargas();
+        }
+        TF_Listagem plano;
+        TF_Listagem5 plano5;
+        Report &r = layout == 0 ? plano.QuickRep1 : plano5.QuickRep1;
+        if (layout == 0) {
+            plano.CriaRelatorio(tela->DBGrid1);
+        } else {
+            plano5.CriaRelatorio(tela->DBGrid1);
+        }
+        QCOMPARE(r.orientation(), wide ? Orientation::Landscape : Orientation::Portrait);
+        const Element *data = r.element(QStringLiteral("QRSysData1"));
+        const Element *pagina = r.element(QStringLiteral("QRLabel6"));
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("medida.pdf")));
+        pdf.setResolution(1200);
+        QPainter painter(&pdf);
+        painter.setFont(data->font());
+        // The widest digits a date can show.
+        const QRectF texto = painter.boundingRect(QRectF(), Qt::AlignLeft, QStringLiteral("28/08/2088 08:58:48"));
+        painter.end();
+        const double caixa = data->geometry().width() * 1200 / 25.4;
+        QVERIFY2(texto.width() <= caixa, qPrintable(QStringLiteral("%1 > %2").arg(texto.width()).arg(caixa)));
+        QVERIFY(data->right() < pagina->left());
     }
 
     void gridWithoutDatasetGivesNoColumns()

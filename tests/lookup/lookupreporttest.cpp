@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -151,6 +153,44 @@ private slots:
         QVERIFY(!dialog->Open().has_value());
     }
 
+    // The active filter needs a field ATIVO in the result; "ATIVO" elsewhere in the statement
+    // (another column's name, a condition) offers no filter and lists every row it reads.
+    void activeFilterOnlyForAFieldNamedAtivo_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("a column whose name holds ATIVO")
+            << "SELECT CODIGO \"Código\", NOME \"Nome\", CIDADE CIDADE_NATIVO FROM KORVA_GER.TESTE_CLIENTE" << false
+            << QStringList({"1", "2", "3", "4", "5", "6", "7"});
+        QTest::newRow("the flag in the condition only")
+            << "SELECT CODIGO \"Código\", NOME \"Nome\" FROM KORVA_GER.TESTE_CLIENTE WHERE ATIVO = 0" << false
+            << QStringList({"3", "5"});
+        QTest::newRow("the flag a field of the result") << kSemSelecao << true << QStringList({"1", "2", "4", "6", "7"});
+    }
+
+    void activeFilterOnlyForAFieldNamedAtivo()
+    {
+        QFETCH(QString, sql);
+        LookupFixture f;
+        ScriptedDialogs dialogs;
+        auto dialog = tk::makeForm<TF_PesquisaGlobal5Report>();
+        dialog->parametrosPesquisa.Sql = sql;
+        dialog->parametrosPesquisa.DefaultOperator = 1;
+        bool filtered = false;
+        QStringList codes;
+        dialogs.onModal([&](QDialog &window) {
+            filtered = !dialog->pnlAtivo->isHidden();
+            codes = columnTexts(*dialog->Query, QStringLiteral("Código"));
+            window.close();
+        });
+        QVERIFY(!dialog->Open().has_value());
+        QCOMPARE(dialogs.modalWindows().size(), 1);
+        QTEST(filtered, "filtered");
+        QTEST(codes, "codes");
+        QVERIFY(dialogs.unexpected().isEmpty());
+    }
+
     void multipleSelectionAnswers_data()
     {
         QTest::addColumn<QString>("actions");
@@ -210,6 +250,39 @@ private slots:
         QVERIFY(answer.has_value());
         QTEST(*answer, "answer");
         QVERIFY(isDefault(dialog->parametrosPesquisa));
+        QVERIFY(dialogs.unexpected().isEmpty());
+    }
+
+    // Three data columns or fewer share the grid's width; the tick column beside them stays
+    // as narrow as its box.
+    void fewColumnsShareTheWidthBesideANarrowTickColumn()
+    {
+        LookupFixture f;
+        ScriptedDialogs dialogs;
+        auto dialog = tk::makeForm<TF_PesquisaGlobal5Report>();
+        dialog->parametrosPesquisa.Sql = kComSelecao;
+        dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+        dialogs.onModal([&](QDialog &window) {
+            QVERIFY(activate(window));
+            QTreeView *view = dialog->cxGrid1DBTableView1;
+            const QHeaderView *header = view->header();
+            const int tick = header->sectionSize(0);
+            QVERIFY(tick >= view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view));
+            QVERIFY2(tick * 6 < view->viewport()->width(), qPrintable(QString::number(tick)));
+            QList<int> data;
+            int total = tick;
+            for (int c = 1; c < header->count(); ++c) {
+                if (!header->isSectionHidden(c)) {
+                    data << header->sectionSize(c);
+                    total += header->sectionSize(c);
+                }
+            }
+            QCOMPARE(data.size(), 2);
+            QVERIFY(std::abs(data[0] - data[1]) <= 1);
+            QVERIFY(std::abs(total - view->viewport()->width()) <= 2);
+            window.close();
+        });
+        QVERIFY(!dialog->Open().has_value());
         QVERIFY(dialogs.unexpected().isEmpty());
     }
 

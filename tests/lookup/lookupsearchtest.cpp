@@ -1,15 +1,21 @@
 // The search condition the dialogs put between the markers, and the statement parsing of the
 // general title sort.
+#include "testdb.h"
+
 #include <lookup/lookuppesquisaglobal.h>
 #include <lookup/lookupsearch.h>
 
 #include <QtTest>
+
+#include <memory>
 
 using lookup::ModoCaixa;
 
 class LookupSearchTest : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<TestDb> db_;
 
 private slots:
     void operatorListsKeepTheirOwnOrders()
@@ -69,6 +75,41 @@ private slots:
                                   QStringLiteral("aÇão"));
         QTEST(c.linha, "linha");
         QTEST(c.valor, "valor");
+    }
+
+    // The typed text is cased as the database's UPPER cases the column it meets, one letter for
+    // one: "straße" would never find "Straße" as "STRASSE". Each row is checked against the
+    // database itself.
+    void typedTextIsUpperCasedAsTheDatabaseDoes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("sharp s stays") << "straße" << "STRAßE";
+        QTest::newRow("sharp s beside letters outside Latin-1") << "straße ő" << "STRAßE Ő";
+        QTest::newRow("Portuguese accents") << "ação" << "AÇÃO";
+        QTest::newRow("ligature stays one letter") << "ﬁo" << "ﬁO";
+        QTest::newRow("apostrophe n stays") << "ŉ" << "ŉ";
+        QTest::newRow("y with diaeresis leaves Latin-1") << "ÿ" << "Ÿ";
+        QTest::newRow("digraph") << "ǆ" << "Ǆ";
+        QTest::newRow("beyond the basic plane") << "𐐨" << "𐐀";
+    }
+
+    void typedTextIsUpperCasedAsTheDatabaseDoes()
+    {
+        QFETCH(QString, typed);
+        QTEST(lookup::Maiusculas(typed), "upper");
+        const lookup::CondicaoPesquisa c =
+            lookup::MontaCondicao(QStringLiteral("Nome"), ModoCaixa::Maiusculas, QStringLiteral("="), typed);
+        QTEST(c.valor, "upper");
+        if (!db_) {
+            db_ = std::make_unique<TestDb>();
+        }
+        const korva::db::Value stored =
+            db_->scalar("SELECT UPPER(:t) FROM DUAL", {{"t", korva::db::Value::text(typed.toStdString())}});
+        QCOMPARE(QString::fromStdString(stored.toText()), lookup::Maiusculas(typed));
+        const korva::db::Value lowered =
+            db_->scalar("SELECT LOWER(:t) FROM DUAL", {{"t", korva::db::Value::text(typed.toStdString())}});
+        QCOMPARE(QString::fromStdString(lowered.toText()), lookup::Minusculas(typed));
     }
 
     void conditionQuotesColumnNamesWithQuotes()

@@ -211,7 +211,8 @@ private slots:
         }
         QCOMPARE(abas, (QStringList{"Geral", "Tipo Movimentação Estoque", "Custo Médio", "Alçada", "Requisições",
                                     "Nota Energia Elétrica", "Normativa BRC", "Compras", "Devolução", "DIFAL"}));
-        QVERIFY(detalhe()->PageControl1->tabBar()->font().bold());
+        // In the regular weight: in bold the ten captions do not fit the screen's width.
+        QVERIFY(!detalhe()->PageControl1->tabBar()->font().bold());
         QVERIFY(!detalhe()->tsGeral->font().bold());
     }
 

@@ -91,6 +91,9 @@ struct ColumnInfo {
     std::string name;
     ValueType type = ValueType::Null;  // Integer/Double for numbers, Text, Date, Blob; Null unknown
     int size = 0;                       // declared width of text columns, 0 when unknown
+    // Declared digits of NUMBER(p,s) columns: precision 0 and scale -1 when not declared.
+    int precision = 0;
+    int scale = -1;
 };
 
 class Session {
@@ -198,5 +201,11 @@ std::string ensureSecretSetting(const std::string &key, int length);
 // KORVA_CONFIG, else $XDG_CONFIG_HOME/korva/korva.ini, else ~/.config/korva/korva.ini;
 // environment variables KORVA_<KEY> (upper-case, '.' and '/' as '_') take precedence.
 std::string setting(const std::string &key, const std::string &fallback = {});
+
+// The database's UPPER and LOWER of a UTF-8 text, for a client that cases a typed text before
+// comparing it with UPPER(column): each character becomes its one upper- (lower-) case partner
+// or stays as it is, as Oracle does, so a text never grows ("straße" gives "STRAßE").
+std::string upperText(const std::string &text);
+std::string lowerText(const std::string &text);
 
 }  // namespace korva::db

@@ -17,7 +17,7 @@ DateTime encodeDate(int year, int month, int day)
 {
     const QDate date(year, month, day);
     if (!date.isValid()) {
-        throw ConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw ConvertError(QStringLiteral("%1/%2/%3 não é uma data válida.").arg(day).arg(month).arg(year));
     }
     return double(kEpoch.daysTo(date));
 }
@@ -26,7 +26,7 @@ DateTime encodeTime(int hour, int minute, int second, int millisecond)
 {
     if (hour < 0 || hour > 24 || minute < 0 || minute > 59 || second < 0 || second > 59
         || millisecond < 0 || millisecond > 999 || (hour == 24 && (minute || second || millisecond))) {
-        throw ConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw ConvertError(QStringLiteral("%1:%2:%3 não é uma hora válida.").arg(hour).arg(minute).arg(second));
     }
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
 }

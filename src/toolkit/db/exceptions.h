@@ -26,8 +26,9 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// A value that cannot be read as the type asked for ("'abc' is not a valid floating point
-// value", "Could not convert variant of type (String) into type (Double)").
+// A value that cannot be read as the type asked for, in words a user can act on ("'abc' não
+// é um valor numérico válido.", "Não foi possível converter um valor do tipo (Blob) para o tipo
+// (Double).").
 class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(const QString &message);

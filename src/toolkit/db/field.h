@@ -25,6 +25,10 @@ public:
     const QString &fieldName() const { return name_; }
     DataType dataType() const { return dataType_; }
     int size() const { return size_; }  // declared width of text columns, 0 otherwise
+    // Declared digits of a NUMBER(p,s) column: precision 0 and scale -1 when the column
+    // declares none (a plain NUMBER, an expression).
+    int precision() const { return precision_; }
+    int scale() const { return scale_; }
     int index() const { return index_; }  // 0-based position among the query's fields
     // The original platform's class name of such a field: "TStringField", "TFloatField",
     // "TDateTimeField", "TIntegerField", "TBlobField", "TMemoField", ...
@@ -111,6 +115,8 @@ private:
     QString name_;
     DataType dataType_;
     int size_;
+    int precision_ = 0;
+    int scale_ = -1;
     int index_ = 0;
     QString displayLabel_;
     QString displayFormat_;

@@ -309,7 +309,7 @@ double strToFloat(const QString &text)
 {
     double v = 0;
     if (!tryStrToFloat(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é um valor numérico válido.").arg(text));
     }
     return v;
 }
@@ -328,7 +328,7 @@ int strToInt(const QString &text)
 {
     int v = 0;
     if (!tryStrToInt(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é um número inteiro válido.").arg(text));
     }
     return v;
 }
@@ -581,7 +581,7 @@ DateTime strToDateTime(const QString &text)
 {
     DateTime v = 0;
     if (!tryStrToDateTime(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é uma data e hora válida.").arg(text));
     }
     return v;
 }
@@ -592,7 +592,7 @@ DateTime strToDate(const QString &text)
     int pos = 0;
     DateTime date = 0;
     if (!parseDate(t, pos, &date) || pos != t.size()) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(text));
     }
     return date;
 }
@@ -603,7 +603,7 @@ DateTime strToTime(const QString &text)
     int pos = 0;
     DateTime time = 0;
     if (!parseTime(t, pos, &time) || pos != t.size()) {
-        throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+        throw ConvertError(QStringLiteral("'%1' não é uma hora válida.").arg(text));
     }
     return time;
 }

@@ -35,11 +35,11 @@ QString formatFloat(const QString &pattern, double value);
 // Shortest text with up to 15 significant digits: "5", "0,5", "1234,75", "1E20".
 QString floatToStr(double value);
 // Accepts an optional sign, digits, the decimal separator and an exponent; blanks around are
-// ignored. No thousands separators. Throws tk::ConvertError ("'x' is not a valid floating
-// point value").
+// ignored. No thousands separators. Throws tk::ConvertError ("'x' não é um valor numérico
+// válido.").
 double strToFloat(const QString &text);
 bool tryStrToFloat(const QString &text, double *value);
-int strToInt(const QString &text);  // throws tk::ConvertError ("'x' is not a valid integer value")
+int strToInt(const QString &text);  // throws tk::ConvertError ("'x' não é um número inteiro válido.")
 bool tryStrToInt(const QString &text, int *value);
 
 // Date patterns (letters in any case): d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn,
@@ -50,7 +50,7 @@ QString dateToStr(DateTime value);      // short date format
 QString timeToStr(DateTime value);      // long time format
 QString dateTimeToStr(DateTime value);  // date, and " " + time when the time is not midnight
 // Reads a date in the order of the short date format, optionally followed by a time
-// (hours, minutes, seconds). Throws tk::ConvertError ("'x' is not a valid date").
+// (hours, minutes, seconds). Throws tk::ConvertError ("'x' não é uma data válida.").
 DateTime strToDate(const QString &text);
 DateTime strToDateTime(const QString &text);
 DateTime strToTime(const QString &text);

@@ -5,6 +5,8 @@
 #include "exceptions.h"
 #include "updatesql.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace tk {
@@ -205,6 +207,7 @@ void Query::open()
             throw DatabaseError(QStringLiteral("%1: Error creating cursor handle").arg(objectName()));
         }
         buildFields(statement->columns());
+        describeComputedColumns(db);
         cursor_ = std::move(statement);
         rows_.clear();
         deleted_.clear();
@@ -276,6 +279,8 @@ void Query::buildFields(const std::vector<korva::db::ColumnInfo> &columns)
         } else {
             field = std::make_unique<Field>(this, name, type, column.size);
         }
+        field->precision_ = column.precision;
+        field->scale_ = column.scale;
         field->index_ = int(next.size());
         next.push_back(std::move(field));
     }
@@ -283,6 +288,64 @@ void Query::buildFields(const std::vector<korva::db::ColumnInfo> &columns)
     fieldList_.clear();
     for (auto &f : fields_) {
         fieldList_.push_back(f.get());
+    }
+}
+
+namespace {
+
+// The table an update statement writes: the name after UPDATE or INSERT INTO, comments aside.
+QString tableWritten(const QStringList &statement)
+{
+    QString text = statement.join(QLatin1Char(' '));
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"));
+    text.remove(comment);
+    static const QRegularExpression target(QStringLiteral("^\\s*(?:UPDATE|INSERT\\s+INTO)\\s+([\\w$#.]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return target.match(text).captured(1);
+}
+
+}  // namespace
+
+// A column the statement computes (NVL(P.PREFIXO, 'DIFAL NF:') PREFIXO) comes without its
+// declared width or digits, which Oracle would have described from the column. The column of
+// the same name in the table the query saves into is where the value goes, so it gives them:
+// controls limit what is typed by them.
+void Query::describeComputedColumns(Database *db)
+{
+    const bool unknown = std::any_of(fields_.begin(), fields_.end(), [](const std::unique_ptr<Field> &f) {
+        return (f->dataType_ == DataType::String && f->size_ == 0) || (f->dataType_ == DataType::Float && f->scale_ < 0);
+    });
+    if (!unknown || !updateObject_) {
+        return;
+    }
+    QString table = tableWritten(updateObject_->modifySql());
+    if (table.isEmpty()) {
+        table = tableWritten(updateObject_->insertSql());
+    }
+    if (table.isEmpty()) {
+        return;
+    }
+    std::vector<korva::db::ColumnInfo> columns;
+    try {
+        std::unique_ptr<korva::db::Statement> probe =
+            db->session().prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table).toStdString());
+        probe->execute();
+        columns = probe->columns();
+    } catch (const std::exception &) {
+        // A table this session cannot read leaves the widths unknown, as they were.
+        return;
+    }
+    for (const korva::db::ColumnInfo &column : columns) {
+        Field *f = findField(QString::fromStdString(column.name));
+        if (!f) {
+            continue;
+        }
+        if (f->dataType_ == DataType::String && f->size_ == 0 && column.type == korva::db::ValueType::Text) {
+            f->size_ = column.size;
+        } else if (f->dataType_ == DataType::Float && f->scale_ < 0 && column.scale >= 0) {
+            f->precision_ = column.precision;
+            f->scale_ = column.scale;
+        }
     }
 }
 

@@ -218,6 +218,7 @@ private:
     Row *currentRowPtr() const;
 
     void buildFields(const std::vector<korva::db::ColumnInfo> &columns);
+    void describeComputedColumns(Database *db);
     int fetchRows(int count);
     bool ensureRow(int index);
     void setState(DataSetState state);

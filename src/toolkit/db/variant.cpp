@@ -39,7 +39,7 @@ namespace {
 
 [[noreturn]] void cannotConvert(VarType from, const char *to)
 {
-    throw ConvertError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+    throw ConvertError(QStringLiteral("Não foi possível converter um valor do tipo (%1) para o tipo (%2).")
                            .arg(varTypeName(from), QLatin1String(to)));
 }
 
@@ -160,13 +160,9 @@ double Variant::toDouble() const
     case VarType::Currency:
     case VarType::DateTime:
         return d_;
-    case VarType::String: {
-        double v = 0;
-        if (!tryStrToFloat(s_, &v)) {
-            cannotConvert(type_, "Double");
-        }
-        return v;
-    }
+    case VarType::String:
+        // The message names the text, which is what the user typed.
+        return strToFloat(s_);
     case VarType::Blob:
         break;
     }
@@ -219,7 +215,7 @@ DateTime Variant::toDateTime() const
         if (tryStrToFloat(s_, &d)) {
             return d;
         }
-        cannotConvert(type_, "Date");
+        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(s_));
     }
     case VarType::Blob:
         cannotConvert(type_, "Date");

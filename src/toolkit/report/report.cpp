@@ -3,7 +3,12 @@
 #include "toolkit/ui/uidialogs.h"
 #include "toolkit/ui/uiguard.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +16,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
 
 #include <algorithm>
 #include <set>
@@ -488,11 +497,41 @@ int Report::render(QPagedPaintDevice &device)
 
 bool Report::exportPdf(const QString &fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setTitle(m_title);
-    writer.setCreator(QStringLiteral("Korva"));
-    render(writer);
+    {
+        QPdfWriter writer(fileName);
+        writer.setResolution(300);
+        writer.setTitle(m_title);
+        writer.setCreator(QStringLiteral("Korva"));
+        render(writer);
+    }
+    // A folder that cannot be written to leaves no file, or an empty one.
+    return QFileInfo(fileName).size() > 0;
+}
+
+bool Report::savePdfWithDialog(QWidget *parent)
+{
+    QFileDialog dialog(parent, QObject::tr("Salvar PDF"));
+    // Qt's own dialog, so that it runs through the toolkit's modal runner like every other.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QObject::tr("Documentos PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    QString name = m_title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
+    dialog.setDirectory(QDir::homePath());
+    dialog.selectFile((name.isEmpty() ? QObject::tr("Relatório") : name) + QStringLiteral(".pdf"));
+    if (tk::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString fileName = dialog.selectedFiles().constFirst();
+    if (!exportPdf(fileName)) {
+        tk::messageDlg(QObject::tr("Não foi possível gravar o arquivo \"%1\". Verifique se a pasta existe e se "
+                                   "há permissão para gravar nela.")
+                           .arg(QDir::toNativeSeparators(fileName)),
+                       tk::MsgType::Error, tk::MsgButtons::Ok);
+        return false;
+    }
     return true;
 }
 
@@ -511,10 +550,29 @@ void Report::preview(QWidget *parent)
     printer.setPageLayout(pageLayout(m_orientation));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(m_title);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    // Most of the screen, centred. The dialog's own size shows little more than its toolbar,
+    // and a maximized state asked before the window shows is not honoured by every window manager.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size(area.width() * 9 / 10, area.height() * 9 / 10);
+        dialog.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter *target) {
         tk::guard([&] { print(*target); });
     });
+    // Saving as PDF straight from the preview, besides printing to a file from the print dialog.
+    if (auto *toolbar = dialog.findChild<QToolBar *>()) {
+        toolbar->addSeparator();
+        QAction *savePdf = toolbar->addAction(QObject::tr("Salvar PDF"));
+        savePdf->setObjectName(QStringLiteral("SalvarPdf"));
+        savePdf->setToolTip(QObject::tr("Salva o relatório em um arquivo PDF"));
+        if (QWidget *button = toolbar->widgetForAction(savePdf)) {
+            button->setObjectName(QStringLiteral("B_SalvarPdf"));
+        }
+        QObject::connect(savePdf, &QAction::triggered, &dialog, [this, &dialog] {
+            tk::guard([&] { savePdfWithDialog(&dialog); });
+        });
+    }
     tk::runModal(dialog);
 }
 

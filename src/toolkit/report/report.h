@@ -277,9 +277,14 @@ public:
 
     // Paints the whole report onto a paged device; returns the number of pages.
     int render(QPagedPaintDevice &device);
+    // Writes the report to a PDF file; false when the file could not be written.
     bool exportPdf(const QString &fileName);
+    // Asks for a file name (the report's title by default) and writes the PDF there; false when
+    // the user cancelled or the file could not be written (the user is told then).
+    bool savePdfWithDialog(QWidget *parent = nullptr);
     void print(QPrinter &printer);
-    // Shows the print preview through the toolkit's modal runner.
+    // Shows the print preview through the toolkit's modal runner, over most of the screen and
+    // titled with the report's title, with a "Salvar PDF" command on its toolbar.
     void preview(QWidget *parent = nullptr);
     // Asks for a printer with the print dialog and prints; false when the user cancelled.
     bool printWithDialog(QWidget *parent = nullptr);

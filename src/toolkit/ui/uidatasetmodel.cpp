@@ -28,6 +28,12 @@ void DataSetModel::setDataSource(DataSource *source)
         m_connections << connect(source, &DataSource::dataChanged, this, &DataSetModel::reset);
         m_connections << connect(source, &DataSource::rowsFetched, this, &DataSetModel::rowsArrived);
         m_connections << connect(source, &DataSource::rowInserted, this, [this](int row) {
+            // The dataset enters the insert state before it reports the new row, and that state
+            // change already read the row count again: the row is counted once.
+            const Query *query = dataSet();
+            if (query && query->isActive() && m_rows >= query->fetchedCount()) {
+                return;
+            }
             beginInsertRows({}, row, row);
             ++m_rows;
             endInsertRows();
@@ -277,9 +283,11 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     const GridColumn &column = columns()[std::size_t(index.column())];
     const Field *field = fieldOf(index.column());
     const bool writable = !m_readOnly && !column.readOnly && field && !field->isReadOnly();
+    // A button cell is a text cell with a button beside it (the search of its code): the
+    // code can be typed, or emptied, as well as chosen.
     if (writable && column.kind == GridColumn::Kind::CheckBox) {
         flags |= Qt::ItemIsUserCheckable;
-    } else if (writable && column.kind != GridColumn::Kind::Button) {
+    } else if (writable) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;

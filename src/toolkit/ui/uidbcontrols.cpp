@@ -4,12 +4,21 @@
 #include "toolkit/db/format.h"
 #include "toolkit/db/query.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace tk {
@@ -60,8 +69,159 @@ bool changesChoice(const QKeyEvent *event)
     }
 }
 
-// 0100-01-01; QDate's (y, m, d) constructor is not constexpr.
-constexpr QDate NullDate = QDate::fromJulianDay(1757585);
+// QLineEdit's own maximum, which stands for no limit.
+constexpr int NoLengthLimit = 32767;
+
+// The most characters a control takes for its field: the column's declared width, since a
+// longer text fails the whole save, narrowed by the control's own limit when it has one (> 0).
+int lengthLimit(const Field *bound, int own = 0)
+{
+    int limit = bound && bound->size() > 0 ? std::min(bound->size(), NoLengthLimit) : NoLengthLimit;
+    if (own > 0) {
+        limit = std::min(limit, own);
+    }
+    return limit;
+}
+
+// The decimals a numeric field keeps: none for whole-number kinds and NUMBER(p) columns, the
+// declared scale of NUMBER(p,s), -1 (any) for a plain NUMBER.
+int decimalsOf(const Field &bound)
+{
+    switch (bound.dataType()) {
+    case DataType::Float:
+    case DataType::Currency:
+    case DataType::BCD:
+        return bound.scale();
+    default:
+        return 0;
+    }
+}
+
+bool isPlainDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A number as a user types it: an optional minus, whole digits and, where decimals are allowed,
+// the decimal separator of the settings and the decimals; '.' and ',' typed are read as that
+// separator. Leading zeros do not count against the whole digits. -1 means any number of them.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(int integerDigits, int decimals, QObject *parent)
+        : QValidator(parent)
+        , m_integerDigits(integerDigits)
+        , m_decimals(decimals)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        const QChar separator = formatSettings().decimalSeparator;
+        if (m_decimals != 0) {
+            for (QChar &c : input) {
+                if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+                    c = separator;
+                }
+            }
+        }
+        const qsizetype n = input.size();
+        qsizetype i = 0;
+        if (i < n && input.at(i) == QLatin1Char('-')) {
+            ++i;
+        }
+        int whole = 0;
+        bool significant = false;
+        for (; i < n && isPlainDigit(input.at(i)); ++i) {
+            significant = significant || input.at(i) != QLatin1Char('0');
+            whole += significant ? 1 : 0;
+        }
+        const bool anyWhole = i > 0 && isPlainDigit(input.at(i - 1));
+        int fraction = 0;
+        if (i < n && m_decimals != 0 && input.at(i) == separator) {
+            for (++i; i < n && isPlainDigit(input.at(i)); ++i) {
+                ++fraction;
+            }
+        }
+        if (i != n || (m_integerDigits >= 0 && whole > m_integerDigits) || (m_decimals >= 0 && fraction > m_decimals)) {
+            return Invalid;
+        }
+        return anyWhole || fraction > 0 || n == 0 ? Acceptable : Intermediate;
+    }
+
+    int integerDigits() const { return m_integerDigits; }
+    int decimals() const { return m_decimals; }
+
+private:
+    int m_integerDigits;
+    int m_decimals;
+};
+
+// The date edit's typing mask: two digits, two digits, four digits, each optional so that a
+// partly typed date can be told apart from an empty one.
+const QString &dateMask()
+{
+    static const QString mask = QStringLiteral("00/00/0000;_");
+    return mask;
+}
+
+enum class DateReading { Empty, Date, NotADate };
+
+// The date a date edit's text stands for. Sections are day, month and year; a section may be
+// short ("1/4/24" typed with its slashes); a two-digit year is read as the toolkit reads one
+// (below 50 in this century), a missing one as this year.
+DateReading readDate(const QString &shown, QDate *date)
+{
+    QString text = shown;
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QStringList parts = text.split(QLatin1Char('/'));
+    QStringList sections;
+    for (const QString &part : parts) {
+        sections << part.trimmed();
+    }
+    if (sections.join(QString()).isEmpty()) {
+        return DateReading::Empty;
+    }
+    if (sections.size() != 3) {
+        return DateReading::NotADate;
+    }
+    const auto number = [](const QString &section, int maxDigits, int *value) {
+        if (section.isEmpty() || section.size() > maxDigits) {
+            return false;
+        }
+        for (const QChar c : section) {
+            if (!isPlainDigit(c)) {
+                return false;
+            }
+        }
+        *value = section.toInt();
+        return true;
+    };
+    int day = 0;
+    int month = 0;
+    int year = QDate::currentDate().year();
+    if (!number(sections.at(0), 2, &day) || !number(sections.at(1), 2, &month)) {
+        return DateReading::NotADate;
+    }
+    const QString &yearText = sections.at(2);
+    if (!yearText.isEmpty()) {
+        if ((yearText.size() != 2 && yearText.size() != 4) || !number(yearText, 4, &year)) {
+            return DateReading::NotADate;
+        }
+        if (yearText.size() == 2) {
+            year += year < 50 ? 2000 : 1900;
+        } else if (year < 1000) {
+            // "0024" is a slip of the keyboard, not a day of the first millennium.
+            return DateReading::NotADate;
+        }
+    }
+    const QDate read(year, month, day);
+    if (!read.isValid()) {
+        return DateReading::NotADate;
+    }
+    *date = read;
+    return DateReading::Date;
+}
 
 } // namespace
 
@@ -73,6 +233,7 @@ DBEdit::DBEdit(QWidget *parent)
     m_link.onDataChange = [this] { showField(); };
     m_link.onUpdateData = [this] { field()->setText(textForField()); };
     connect(this, &QLineEdit::textEdited, &m_link, &FieldLink::modified);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_refusedOnLeaving = false; });
 }
 
 void DBEdit::setReadOnly(bool readOnly)
@@ -81,14 +242,57 @@ void DBEdit::setReadOnly(bool readOnly)
     QLineEdit::setReadOnly(readOnly);
 }
 
+void DBEdit::setMaxLength(int length)
+{
+    m_ownMaxLength = std::max(0, length);
+    followField(field());
+}
+
+void DBEdit::followField(const Field *bound)
+{
+    const int limit = lengthLimit(bound, m_ownMaxLength);
+    if (maxLength() != limit) {
+        QLineEdit::setMaxLength(limit);
+    }
+    // A mask decides by itself what each position takes.
+    const bool numeric = bound && isNumericType(bound->dataType()) && inputMask().isEmpty();
+    int integerDigits = -1;
+    int decimals = -1;
+    if (numeric) {
+        decimals = decimalsOf(*bound);
+        const int own = decimalsAllowed();
+        if (own >= 0 && (decimals < 0 || own < decimals)) {
+            decimals = own;
+        }
+        if (bound->precision() > 0 && bound->scale() >= 0) {
+            integerDigits = std::max(0, bound->precision() - bound->scale());
+        }
+    }
+    if (numeric == m_numeric && integerDigits == m_integerDigits && decimals == m_decimals) {
+        return;
+    }
+    m_numeric = numeric;
+    m_integerDigits = integerDigits;
+    m_decimals = decimals;
+    const auto *previous = dynamic_cast<const NumberValidator *>(validator());
+    setValidator(numeric ? new NumberValidator(integerDigits, decimals, this) : nullptr);
+    delete previous;
+}
+
+QString DBEdit::fieldText(const Field &bound, bool editing) const
+{
+    return editing ? bound.text() : bound.displayText();
+}
+
 void DBEdit::showField()
 {
     Field *bound = field();
+    followField(bound);
     if (!bound) {
         showText(QString());
         return;
     }
-    showText(hasFocus() && m_link.canModify() ? bound->text() : bound->displayText());
+    showText(fieldText(*bound, hasFocus() && m_link.canModify()));
 }
 
 void DBEdit::showText(const QString &value)
@@ -100,6 +304,26 @@ void DBEdit::showText(const QString &value)
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && inputMask().isEmpty()) {
+        // A key the edit would refuse anyway (a letter in a number, a character past the
+        // column's width) leaves the record as it is, without entering edit.
+        QString after = text();
+        int position = cursorPosition();
+        if (hasSelectedText()) {
+            position = selectionStart();
+            after.remove(position, selectedText().size());
+        }
+        after.insert(position, typed);
+        position += int(typed.size());
+        const bool refused = after.size() > maxLength()
+                             || (validator() && validator()->validate(after, position) == QValidator::Invalid);
+        if (refused) {
+            event->accept();
+            return;
+        }
+    }
     if (changesText(event) && !m_link.edit()) {
         event->accept();
         return;
@@ -122,10 +346,12 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
     if (!leavesTheControl(event)) {
         return;
     }
+    m_refusedOnLeaving = false;
     try {
         m_link.updateRecord();
     } catch (...) {
         // The text stays for the user to correct; the edit takes the focus back.
+        m_refusedOnLeaving = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -146,10 +372,88 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
 DBLabel::DBLabel(QWidget *parent)
     : Guarded<QLabel>(parent)
 {
+    setTextFormat(Qt::PlainText);
     m_link.onDataChange = [this] {
         Field *bound = field();
         setText(bound ? bound->displayText() : QString());
     };
+}
+
+void DBLabel::setHighlight(const QColor &color)
+{
+    m_highlight = color;
+    QPalette colours = palette();
+    // Only the enabled groups: the disabled one keeps the inherited greyed text.
+    colours.setColor(QPalette::Active, QPalette::WindowText, color);
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, color);
+    setPalette(colours);
+    showHighlight();
+}
+
+void DBLabel::showHighlight()
+{
+    if (!m_highlight.isValid()) {
+        return;
+    }
+    QFont weight = font();
+    weight.setBold(isEnabled());
+    setFont(weight);
+}
+
+QSize DBLabel::minimumSizeHint() const
+{
+    const QSize whole = Guarded<QLabel>::minimumSizeHint();
+    if (wordWrap()) {
+        return whole;
+    }
+    const QMargins frame = contentsMargins();
+    const int few = fontMetrics().horizontalAdvance(QStringLiteral("MMM…"));
+    return {std::min(whole.width(), few + frame.left() + frame.right() + 2 * margin()), whole.height()};
+}
+
+QRect DBLabel::textArea() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+bool DBLabel::elided() const
+{
+    return !wordWrap() && fontMetrics().horizontalAdvance(text()) > textArea().width();
+}
+
+bool DBLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (elided()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return Guarded<QLabel>::event(event);
+}
+
+void DBLabel::changeEvent(QEvent *event)
+{
+    Guarded<QLabel>::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        showHighlight();
+    }
+}
+
+void DBLabel::paintEvent(QPaintEvent *event)
+{
+    if (!elided()) {
+        Guarded<QLabel>::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = textArea();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shown, foregroundRole());
 }
 
 // ---- DBCheckBox
@@ -289,7 +593,7 @@ void DBComboBox::showField()
     Field *bound = field();
     setCurrentIndex(bound ? findText(bound->text()) : -1);
     if (isEditable()) {
-        lineEdit()->setMaxLength(bound && bound->size() > 0 ? bound->size() : 32767);
+        lineEdit()->setMaxLength(lengthLimit(bound));
         setEditText(bound ? bound->text() : QString());
     }
 }
@@ -548,6 +852,12 @@ void DBMemo::setMaxLength(int length)
     m_maxLength = std::max(0, length);
 }
 
+int DBMemo::maxLength() const
+{
+    const int limit = lengthLimit(field(), m_maxLength);
+    return limit == NoLengthLimit ? 0 : limit;
+}
+
 void DBMemo::setReadOnly(bool readOnly)
 {
     m_link.setReadOnly(readOnly);
@@ -567,11 +877,12 @@ void DBMemo::showField()
 
 void DBMemo::enforceLength()
 {
-    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
+    const int limit = maxLength();
+    if (limit > 0 && toPlainText().size() > limit) {
         m_showing = true;
         QTextCursor cursor = textCursor();
-        const int position = std::min(int(cursor.position()), m_maxLength);
-        setPlainText(toPlainText().left(m_maxLength));
+        const int position = std::min(int(cursor.position()), limit);
+        setPlainText(toPlainText().left(limit));
         cursor = textCursor();
         cursor.setPosition(position);
         setTextCursor(cursor);
@@ -586,8 +897,9 @@ void DBMemo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (m_maxLength > 0 && (enter || (!event->text().isEmpty() && event->text().at(0).isPrint()))
-        && !textCursor().hasSelection() && toPlainText().size() >= m_maxLength) {
+    const int limit = maxLength();
+    if (limit > 0 && (enter || (!event->text().isEmpty() && event->text().at(0).isPrint()))
+        && !textCursor().hasSelection() && toPlainText().size() >= limit) {
         event->accept();
         return;
     }
@@ -647,73 +959,166 @@ void DBMaskEdit::showText(const QString &value)
 // ---- DBDateEdit
 
 DBDateEdit::DBDateEdit(QWidget *parent)
-    : Guarded<QDateEdit>(parent)
+    : DBEdit(parent)
 {
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(NullDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(NullDate);
-    m_link.onDataChange = [this] { showField(); };
     m_link.onUpdateData = [this] {
-        if (isNull()) {
+        QDate day;
+        switch (readDate(displayText(), &day)) {
+        case DateReading::Empty:
             field()->clear();
-        } else {
-            field()->setAsDateTime(fromQDate(date()));
+            break;
+        case DateReading::Date:
+            field()->setAsDateTime(fromQDate(day));
+            break;
+        case DateReading::NotADate:
+            throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(typedText()));
         }
     };
-    connect(this, &QDateEdit::dateChanged, this, guarded([this] {
-        if (m_showing) {
-            return;
-        }
-        if (!m_link.edit()) {
-            showField();
-            return;
-        }
-        m_link.modified();
-    }));
+    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop->setObjectName(QStringLiteral("calendarButton"));
+    drop->setToolTip(QStringLiteral("Calendário"));
+    connect(drop, &QAction::triggered, this, guarded([this] { showCalendar(); }));
 }
 
-void DBDateEdit::clearDate()
+QString DBDateEdit::typedText() const
 {
-    setDate(NullDate);
+    QString typed = displayText();
+    typed.remove(QLatin1Char('_'));
+    // The slashes the mask shows after the last digit typed are none of the user's.
+    while (!typed.isEmpty() && (typed.back() == QLatin1Char('/') || typed.back().isSpace())) {
+        typed.chop(1);
+    }
+    return typed.trimmed();
 }
 
-void DBDateEdit::showField()
+QDate DBDateEdit::date() const
 {
-    Field *bound = field();
-    m_showing = true;
-    setDate(bound && !bound->isNull() ? toQDate(dateOf(bound->asDateTime())) : NullDate);
-    m_showing = false;
+    QDate day;
+    return readDate(displayText(), &day) == DateReading::Date ? day : QDate();
+}
+
+bool DBDateEdit::isNull() const
+{
+    return typedText().isEmpty();
+}
+
+QString DBDateEdit::fieldText(const Field &bound, bool) const
+{
+    if (bound.isNull()) {
+        return {};
+    }
+    return toQDate(dateOf(bound.asDateTime())).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void DBDateEdit::showText(const QString &value)
+{
+    // The mask (and its blanks) is there only while the user types.
+    if (!hasFocus() && !inputMask().isEmpty()) {
+        setInputMask(QString());
+        setText(value);
+        return;
+    }
+    if ((inputMask().isEmpty() ? text() : typedText()) != value) {
+        setText(value);
+    }
+}
+
+QSize DBDateEdit::sizeHint() const
+{
+    // A QLineEdit asks room for 17 characters; a date needs its ten, and the button.
+    QSize hint = DBEdit::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    hint.setWidth(hint.width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17
+                  + metrics.horizontalAdvance(QStringLiteral("00/00/00000")));
+    return hint;
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent *event)
+{
+    if (inputMask().isEmpty()) {
+        setInputMask(dateMask());
+    }
+    DBEdit::focusInEvent(event);
+    if (isNull()) {
+        setCursorPosition(0);
+    } else if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+               || event->reason() == Qt::ShortcutFocusReason) {
+        // Typing after a Tab replaces the date, as in any other edit.
+        selectAll();
+    }
+}
+
+void DBDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    DBEdit::mousePressEvent(event);
+    // Typing into an empty date starts at the day, wherever the click fell.
+    if (isNull()) {
+        setCursorPosition(0);
+    }
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (changesChoice(event) && !m_link.edit()) {
+    if (event->key() == Qt::Key_F4
+        || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && (event->modifiers() & Qt::AltModifier))) {
         event->accept();
+        showCalendar();
         return;
     }
-    if (event->key() == Qt::Key_Delete && (isNull() || lineEdit()->selectedText() == lineEdit()->text())) {
-        clearDate();
-        event->accept();
-        return;
-    }
-    if (isNull() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
-        // Typing into an empty date starts from today, as the original's editor did.
-        setDate(QDate::currentDate());
-        setSelectedSection(QDateTimeEdit::DaySection);
-    }
-    Guarded<QDateEdit>::keyPressEvent(event);
+    DBEdit::keyPressEvent(event);
 }
 
-void DBDateEdit::focusOutEvent(QFocusEvent *event)
+QWidget *DBDateEdit::calendarPopup() const
 {
-    Guarded<QDateEdit>::focusOutEvent(event);
-    if (!leavesTheControl(event)) {
+    return m_popup;
+}
+
+void DBDateEdit::showCalendar()
+{
+    if (m_popup || !m_link.canModify()) {
         return;
     }
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("calendario"));
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    const QDate shown = date();
+    calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    const auto pick = guarded([this, popup = QPointer<QCalendarWidget>(calendar)](QDate day) {
+        // A double click reports the day twice.
+        if (!popup || !popup->isVisible()) {
+            return;
+        }
+        popup->close();
+        choose(day);
+    });
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
+    calendar->adjustSize();
+    // Below the edit; above it when the screen ends first.
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *where = screen()) {
+        const QRect area = where->availableGeometry();
+        if (at.y() + calendar->height() > area.bottom()) {
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar->height());
+        }
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - calendar->width())));
+    }
+    calendar->move(at);
+    m_popup = calendar;
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DBDateEdit::choose(const QDate &day)
+{
+    if (!m_link.edit()) {
+        showField();
+        return;
+    }
+    setText(day.toString(QStringLiteral("dd/MM/yyyy")));
+    m_link.modified();
     m_link.updateRecord();
-    emit exited();
 }
 
 // ---- DBSpinEdit
@@ -786,41 +1191,10 @@ DBNumericEdit::DBNumericEdit(QWidget *parent)
     setAlignment(Qt::AlignRight);
 }
 
-void DBNumericEdit::keyPressEvent(QKeyEvent *event)
+void DBNumericEdit::setDecimals(int decimals)
 {
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
-        const QChar decimal = formatSettings().decimalSeparator;
-        QChar c = typed.at(0);
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            c = decimal;
-        }
-        QString after = text();
-        after.replace(selectionStart() >= 0 ? selectionStart() : cursorPosition(), selectedText().size(), c);
-        if (selectionStart() < 0) {
-            after = text();
-            after.insert(cursorPosition(), c);
-        }
-        const int point = after.indexOf(decimal);
-        const bool valid = (c.isDigit() || c == decimal || c == QLatin1Char('-'))
-                           && after.count(decimal) <= 1 && after.lastIndexOf(QLatin1Char('-')) <= 0
-                           && (point < 0 || (m_decimals > 0 && after.size() - point - 1 <= m_decimals));
-        if (!valid) {
-            event->accept();
-            return;
-        }
-        if (c != typed.at(0)) {
-            if (!m_link.edit()) {
-                event->accept();
-                return;
-            }
-            insert(QString(c));
-            m_link.modified();
-            event->accept();
-            return;
-        }
-    }
-    DBEdit::keyPressEvent(event);
+    m_decimals = decimals;
+    followField(field());
 }
 
 } // namespace tk

@@ -6,7 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +44,9 @@ protected:                                                                      
 
 // Text edit (TDBEdit). Leaving it writes the typed text, then emits exited(); a text the
 // field refuses keeps the focus in the edit and reaches the error handler.
+// The field shapes what can be typed: a text column takes at most its declared width (a longer
+// text would fail the whole save), a numeric one only a number that fits its digits, with the
+// decimal comma where the column has decimals ('.' is read as the comma).
 class DBEdit : public Guarded<QLineEdit>
 {
     Q_OBJECT
@@ -52,6 +55,12 @@ class DBEdit : public Guarded<QLineEdit>
 public:
     explicit DBEdit(QWidget *parent = nullptr);
     void setReadOnly(bool readOnly);
+    // A limit of the control's own, besides the field's width; 0 for none. maxLength() gives
+    // the one in force.
+    void setMaxLength(int length);
+    // The last time the edit was left, the field refused its text (and the refusal went to the
+    // error handler); the text has not changed since.
+    bool refusedOnLeaving() const { return m_refusedOnLeaving; }
 
 signals:
     void entered();
@@ -62,11 +71,27 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void showField();
+    // The text that shows the field: the edit form while the user may change it, else the
+    // display form.
+    virtual QString fieldText(const Field &bound, bool editing) const;
     virtual QString textForField() const { return text(); }
     virtual void showText(const QString &value);
+    // The most decimals the control itself takes in a number; -1 for as many as the field has.
+    virtual int decimalsAllowed() const { return -1; }
+    // Takes the length limit and the number validator the field calls for.
+    void followField(const Field *bound);
+
+private:
+    int m_ownMaxLength = 0;
+    bool m_refusedOnLeaving = false;
+    int m_integerDigits = -1;  // the shape the number validator was made for
+    int m_decimals = -1;
+    bool m_numeric = false;
 };
 
-// Read-only text of a field (TDBText): the field's display text.
+// Read-only text of a field (TDBText): the field's display text, as plain text.
+// What it shows is data, and data must not size the screen: the label asks for the room its
+// text needs but settles for little, cutting the text with "…" (whole in its tool tip).
 class DBLabel : public Guarded<QLabel>
 {
     Q_OBJECT
@@ -74,6 +99,23 @@ class DBLabel : public Guarded<QLabel>
 
 public:
     explicit DBLabel(QWidget *parent = nullptr);
+
+    // The look of the description shown beside a code: this colour, bold. A disabled label
+    // drops it for the style's greyed text, as any disabled control does.
+    void setHighlight(const QColor &color);
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect textArea() const;
+    bool elided() const;
+    void showHighlight();
+
+    QColor m_highlight;
 };
 
 // Check box (TDBCheckBox). Ticked writes valueChecked ("1"), cleared valueUnchecked ("0").
@@ -218,7 +260,8 @@ private:
     bool m_showing = false;
 };
 
-// Multi-line memo (TDBMemo); Enter stays in the memo. maxLength 0 means no limit.
+// Multi-line memo (TDBMemo); Enter stays in the memo. It takes at most the field's declared
+// width, or the limit set here when smaller (0: none of its own).
 class DBMemo : public Guarded<QPlainTextEdit>
 {
     Q_OBJECT
@@ -226,7 +269,8 @@ class DBMemo : public Guarded<QPlainTextEdit>
 
 public:
     explicit DBMemo(QWidget *parent = nullptr);
-    int maxLength() const { return m_maxLength; }
+    // The limit in force; 0 when there is none.
+    int maxLength() const;
     void setMaxLength(int length);
     void setReadOnly(bool readOnly);
 
@@ -269,27 +313,39 @@ private:
     EditMask m_mask;
 };
 
-// Date edit holding only the day (TcxDBDateEdit): a null date shows empty; Delete clears it.
-class DBDateEdit : public Guarded<QDateEdit>
+// Date edit holding only the day (TcxDBDateEdit), typed as it is written: "dd/mm/aaaa" with or
+// without the slashes (a slash typed where the edit already put one is passed over), a
+// two-digit year read as the toolkit reads one. Ctrl+A and digits replace the date; an edit
+// left empty writes null; Tab leaves it as any edit. A text that is no date (31/02/2024) is
+// refused on leaving with a message, and stays for the user to correct. The button at its
+// right end (or F4, Alt+Down) drops down a calendar; a day chosen there is written at once.
+class DBDateEdit : public DBEdit
 {
     Q_OBJECT
-    TK_DATA_AWARE
 
 public:
     explicit DBDateEdit(QWidget *parent = nullptr);
-    bool isNull() const { return date() == minimumDate(); }
-    void clearDate();
-
-signals:
-    void exited();
+    // The date the text stands for; a null QDate when empty or not a date.
+    QDate date() const;
+    bool isNull() const;
+    // Drops down the calendar (when the date may change).
+    void showCalendar();
+    QWidget *calendarPopup() const;
+    QSize sizeHint() const override;
 
 protected:
+    QString fieldText(const Field &bound, bool editing) const override;
+    void showText(const QString &value) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void showField();
-    bool m_showing = false;
+    // The text without the mask's blanks; empty when no digit is typed.
+    QString typedText() const;
+    void choose(const QDate &day);
+
+    QPointer<QWidget> m_popup;
 };
 
 // Whole-number spin edit; a null field shows empty.
@@ -316,19 +372,19 @@ private:
     bool m_showing = false;
 };
 
-// Numeric edit: accepts digits, the sign and one decimal separator; shows the field's
-// display text while it does not have the focus.
+// Numeric edit: a DBEdit aligned right that takes at most `decimals` decimals (fewer when the
+// column has fewer); shows the field's display text while it does not have the focus.
 class DBNumericEdit : public DBEdit
 {
     Q_OBJECT
 
 public:
     explicit DBNumericEdit(QWidget *parent = nullptr);
-    void setDecimals(int decimals) { m_decimals = decimals; }
+    void setDecimals(int decimals);
     int decimals() const { return m_decimals; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    int decimalsAllowed() const override { return m_decimals; }
 
 private:
     int m_decimals = 2;

@@ -3,7 +3,9 @@
 #include "toolkit/db/datasource.h"
 #include "toolkit/db/field.h"
 #include "toolkit/db/query.h"
+#include "toolkit/ui/uigridview.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QEvent>
 #include <QHideEvent>
@@ -78,6 +80,24 @@ private:
     mutable QSize m_titleHint;
 };
 
+// The characters a field's values take at most. A number is measured as its display format
+// writes it, or from its declared digits with the thousands separators, the decimal comma and
+// the sign; a plain NUMBER has only the field's default width to go by.
+int widestText(const Field &field)
+{
+    int chars = field.displayWidth();
+    if (!isNumericType(field.dataType())) {
+        return chars;
+    }
+    chars = std::max(chars, int(field.displayFormat().size()));
+    if (field.precision() > 0) {
+        const int decimals = std::max(field.scale(), 0);
+        const int integers = std::max(field.precision() - decimals, 1);
+        chars = std::max(chars, integers + (integers - 1) / 3 + (decimals > 0 ? decimals + 1 : 0) + 1);
+    }
+    return chars;
+}
+
 } // namespace
 
 DBGrid::DBGrid(QWidget *parent)
@@ -109,6 +129,9 @@ DBGrid::DBGrid(QWidget *parent)
                 setColumnWidth(int(i), columns[i].width);
             }
         }
+        if (m_fieldChars > 0) {
+            sizeColumnsFromFields(m_fieldChars);
+        }
         const Query *query = m_model->dataSet();
         if (query && query->currentRow() >= 0) {
             QTableView::setCurrentIndex(m_model->index(query->currentRow(), 0));
@@ -123,9 +146,14 @@ void DBGrid::setColumns(std::vector<GridColumn> columns)
 
 void DBGrid::sizeColumnsFromFields(int maxChars)
 {
+    m_fieldChars = maxChars;
     const int cellChar = fontMetrics().averageCharWidth();
     QHeaderView *header = horizontalHeader();
-    const int titleChar = header->fontMetrics().averageCharWidth();
+    // Titles are few: measured as drawn, in bold as the current column's is.
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const int titleChar = titleMetrics.averageCharWidth();
     // Room for the cell's and the title's margins, and the sort arrow the title may show.
     const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     const int titlePadding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
@@ -137,9 +165,10 @@ void DBGrid::sizeColumnsFromFields(int maxChars)
             continue;
         }
         const Field *field = m_model->fieldOf(section);
-        const int chars = std::min(maxChars, field ? field->displayWidth() : 0);
-        const int title = int(m_model->headerData(section, Qt::Horizontal).toString().size());
-        const int width = std::max(chars * cellChar + cellPadding, std::min(maxChars, title) * titleChar + titlePadding);
+        const int chars = std::min(maxChars, field ? widestText(*field) : 0);
+        const QString title = m_model->headerData(section, Qt::Horizontal).toString();
+        const int titleWidth = std::min(titleMetrics.horizontalAdvance(title), maxChars * titleChar);
+        const int width = std::max(chars * cellChar + cellPadding, titleWidth + titlePadding);
         if (columnWidth(section) != width) {
             setColumnWidth(section, width);
         }
@@ -177,6 +206,10 @@ void DBGrid::setSelectedColumn(int column)
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
+    // QTableView's Ctrl+End only reaches the last row read so far (one rowset further a press).
+    if (goesToAnEnd(event, m_model->dataSet())) {
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         // The next visible column, wrapping from the last to the first.
         const int count = m_model->columnCount();

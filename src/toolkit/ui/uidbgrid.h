@@ -22,8 +22,10 @@ public:
     DataSource *dataSource() const { return m_model->dataSource(); }
     void setColumns(std::vector<GridColumn> columns);
     // Widens each column without a width of its own to its field's display width or its title,
-    // whichever is longer, at the average character width, at most `maxChars` characters.
-    // Measures no cell text, so it costs the same however many rows the grid holds.
+    // whichever is longer, at the average character width, at most `maxChars` characters; a
+    // number as wide as its display format or its declared digits show it. Measures no cell
+    // text, so it costs the same however many rows the grid holds. The grid keeps doing so each
+    // time its dataset opens again (a search), instead of falling back to the default width.
     void sizeColumnsFromFields(int maxChars = 40);
 
     bool isReadOnly() const { return m_model->isReadOnly(); }
@@ -47,6 +49,7 @@ private:
     DataSetModel *m_model;
     bool m_shown = false;            // between the grid's show event and its hide event
     bool m_geometryPending = false;  // a geometry update was put off while hidden
+    int m_fieldChars = 0;            // sizeColumnsFromFields' limit once asked; 0 before
 };
 
 } // namespace tk

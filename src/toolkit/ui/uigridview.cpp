@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tk {
 
@@ -60,6 +63,24 @@ void GroupingModel::setGroupColumns(const QList<int> &columns, const QStringList
     m_groupColumns = columns;
     m_captions = captions;
     rebuild();
+}
+
+void GroupingModel::setCaptionColumn(int column)
+{
+    if (column == m_captionColumn) {
+        return;
+    }
+    m_captionColumn = column;
+    std::function<void(const Node *)> groupsOf = [&](const Node *node) {
+        for (const auto &child : node->children) {
+            if (child->sourceRow < 0) {
+                const QModelIndex group = indexOf(child.get());
+                emit dataChanged(group, group.siblingAtColumn(columnCount() - 1));
+                groupsOf(child.get());
+            }
+        }
+    };
+    groupsOf(m_root.get());
 }
 
 void GroupingModel::rebuild()
@@ -175,7 +196,7 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
     if (node->sourceRow >= 0) {
         return m_source->data(m_source->index(node->sourceRow, index.column()), role);
     }
-    if (index.column() != 0) {
+    if (index.column() != m_captionColumn) {
         return {};
     }
     if (role == Qt::DisplayRole) {
@@ -247,6 +268,10 @@ public:
         if (column && column->kind == GridColumn::Kind::DropDown) {
             auto *combo = new QComboBox(parent);
             combo->addItems(column->pickList);
+            // The choice is written (and so posted) as soon as it is made, not when the editor
+            // closes: a user who picks a type and goes on elsewhere has it stored.
+            connect(combo, &QComboBox::activated, combo,
+                    [this, combo] { emit const_cast<CellDelegate *>(this)->commitData(combo); });
             return combo;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -293,7 +318,9 @@ public:
                      const QModelIndex &index) override
     {
         const GridColumn *column = columnOf(index);
-        if (column && column->kind == GridColumn::Kind::Button && event->type() == QEvent::MouseButtonRelease) {
+        const bool groupRow = !(index.flags() & Qt::ItemIsSelectable);
+        if (column && column->kind == GridColumn::Kind::Button && !groupRow
+            && event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (buttonRect(option).contains(mouse->position().toPoint()) && onButton) {
                 onButton(index.column(), index);
@@ -368,7 +395,84 @@ private:
     const std::vector<GridBand> &m_bands;
 };
 
+// The tree of a grid view. A group row is drawn as one caption across the row from the first
+// column shown, where the tree's branches are drawn too: QTreeView spans a row only from the
+// model's first column, which a grid often hides (an ID), and then draws nothing at all.
+// Ctrl+End and Ctrl+Home go to the dataset's last and first records, not only to the last of
+// the rows read so far.
+class GridTree : public QTreeView
+{
+public:
+    GridTree(GroupingModel *groups, DataSetModel *rows, QWidget *parent)
+        : QTreeView(parent)
+        , m_groups(groups)
+        , m_rows(rows)
+    {
+    }
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int column = m_groups->captionColumn();
+        if (!m_groups->isGroup(index) || isColumnHidden(column)) {
+            QTreeView::drawRow(painter, option, index);
+            return;
+        }
+        int depth = 0;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+            ++depth;
+        }
+        const int branches = indentation() * (depth + (rootIsDecorated() ? 1 : 0));
+        const int left = columnViewportPosition(column);
+        const int right = header()->length() - header()->offset();
+        const QRect row(left, option.rect.y(), right - left, option.rect.height());
+
+        QStyleOptionViewItem cell = option;
+        cell.rect = row;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, painter, this);
+        if (branches > 0) {
+            drawBranches(painter, QRect(row.left(), row.top(), branches, row.height()), index);
+        }
+        const QModelIndex caption = index.siblingAtColumn(column);
+        cell.rect = row.adjusted(branches, 0, 0, 0);
+        cell.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+        itemDelegateForIndex(caption)->paint(painter, cell, caption);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (goesToAnEnd(event, m_rows->dataSet())) {
+            scrollTo(currentIndex());
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+private:
+    GroupingModel *m_groups;
+    DataSetModel *m_rows;
+};
+
 } // namespace
+
+bool goesToAnEnd(QKeyEvent *event, Query *query)
+{
+    const bool control = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (!control || (event->key() != Qt::Key_End && event->key() != Qt::Key_Home)) {
+        return false;
+    }
+    event->accept();
+    if (query && query->isActive()) {
+        guard([&] {
+            if (event->key() == Qt::Key_End) {
+                query->last();
+            } else {
+                query->first();
+            }
+        });
+    }
+    return true;
+}
 
 // ---- GridView
 
@@ -376,7 +480,7 @@ GridView::GridView(QWidget *parent)
     : Guarded<QWidget>(parent)
     , m_model(new DataSetModel(this))
     , m_grouping(new GroupingModel(m_model, this))
-    , m_view(new QTreeView(this))
+    , m_view(new GridTree(m_grouping, m_model, this))
     , m_footer(new QLabel(this))
     , m_lockOverlay(new QLabel(this))
 {
@@ -424,6 +528,11 @@ GridView::GridView(QWidget *parent)
         const int row = m_grouping->sourceRow(index);
         if (row >= 0) {
             emit cellDoubleClicked(index.column(), row);
+        } else if (index.column() != 0) {
+            // QTreeView opens and closes a group on a double click in the model's first column
+            // only; the caption may lie in another.
+            const QModelIndex group = index.siblingAtColumn(0);
+            m_view->setExpanded(group, !m_view->isExpanded(group));
         }
     }));
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -442,6 +551,17 @@ GridView::GridView(QWidget *parent)
     connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         updateFooter();
+        // Read again, the dataset holds one rowset; when that does not fill the window no
+        // scroll bar changes to ask for more. Asked once the view has taken in the new rows.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) {
+                    m_view->doItemsLayout();
+                    fetchWhileVisible();
+                }
+            },
+            Qt::QueuedConnection);
     });
     connect(m_grouping, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
         if (!parent.isValid() || m_view->isExpanded(parent.parent()) || !parent.parent().isValid()) {
@@ -456,6 +576,7 @@ GridView::GridView(QWidget *parent)
     });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fetchWhileVisible(); });
     connect(m_view->header(), &QHeaderView::sectionResized, m_bandHeader, qOverload<>(&QWidget::update));
+    connect(m_view->header(), &QHeaderView::sectionMoved, this, [this] { followFirstColumn(); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_bandHeader, qOverload<>(&QWidget::update));
 }
 
@@ -533,18 +654,34 @@ void GridView::applyColumns()
             m_view->setColumnWidth(int(i), columns[i].width);
         }
     }
-    // Group rows span the whole width.
-    std::function<void(const QModelIndex &)> span = [&](const QModelIndex &parent) {
-        for (int row = 0; row < m_grouping->rowCount(parent); ++row) {
-            const QModelIndex child = m_grouping->index(row, 0, parent);
-            if (m_grouping->isGroup(child)) {
-                m_view->setFirstColumnSpanned(row, parent, true);
-                span(child);
-            }
-        }
-    };
-    span({});
+    followFirstColumn();
     m_bandHeader->update();
+}
+
+void GridView::followFirstColumn()
+{
+    // The tree's branches and the group captions go in the first column shown (the view draws
+    // each group row across the whole width from there).
+    const QHeaderView *header = m_view->header();
+    int first = -1;
+    for (int visual = 0; visual < header->count() && first < 0; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!m_view->isColumnHidden(logical)) {
+            first = logical;
+        }
+    }
+    first = std::max(first, 0);
+    m_view->setTreePosition(first);
+    m_grouping->setCaptionColumn(first);
+    // The rows' indentation lies inside that column. A column without a width of its own gets
+    // room for it beside its default width (a width given to the column already counts it).
+    const auto &columns = m_model->columns();
+    if (!m_grouping->groupColumns().isEmpty() && first < int(columns.size())
+        && columns[std::size_t(first)].width <= 0) {
+        const int levels = int(m_grouping->groupColumns().size()) + (m_view->rootIsDecorated() ? 1 : 0);
+        m_view->setColumnWidth(first, header->defaultSectionSize() + levels * m_view->indentation());
+    }
+    m_view->viewport()->update();
 }
 
 void GridView::setFooterCount(const QString &column, const QString &format)

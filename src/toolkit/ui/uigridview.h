@@ -10,9 +10,17 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 
 namespace tk {
+
+class Query;
+
+// Ctrl+End and Ctrl+Home in a grid over the query: the last record (every row read) and the
+// first, as the original grids move the dataset. True when the key was one of them (then
+// taken, even without an open query); the grid follows the query's current record.
+bool goesToAnEnd(QKeyEvent *event, Query *query);
 
 // Rows of a dataset model grouped by the values of some columns, as a tree: one level per
 // grouping column, the data rows as leaves. Groups are runs of equal values, so the dataset
@@ -29,6 +37,10 @@ public:
     // Columns of the source model, outermost first; captions shown before the group's value.
     void setGroupColumns(const QList<int> &columns, const QStringList &captions);
     QList<int> groupColumns() const { return m_groupColumns; }
+    // The column whose cell of a group row gives the group's text ("Família: 3 - FERRAMENTAS"):
+    // the first column the view shows, which need not be the model's first.
+    void setCaptionColumn(int column);
+    int captionColumn() const { return m_captionColumn; }
     bool isGroup(const QModelIndex &index) const;
     // Source row of a leaf, -1 for a group.
     int sourceRow(const QModelIndex &index) const;
@@ -55,6 +67,7 @@ private:
     DataSetModel *m_source;
     QList<int> m_groupColumns;
     QStringList m_captions;
+    int m_captionColumn = 0;
     std::unique_ptr<Node> m_root;
     std::vector<Node *> m_leafOfRow;
 };
@@ -69,9 +82,10 @@ struct GridBand
 
 // The table view (the original's grid table view, plain or banded): columns of a dataset,
 // optional grouping by columns with expand and collapse all, bands, check-box columns with
-// their ticked and unticked values, drop-down and button cells, row colours, a footer with a
-// row count, and the text "Carregando dados, aguarde..." while the grid is locked. Rows are
-// read on demand as the view scrolls.
+// their ticked and unticked values, drop-down cells (a choice is written at once) and button
+// cells (typed into, or filled by their button), row colours, a footer with a row count, and
+// the text "Carregando dados, aguarde..." while the grid is locked. Rows are read on demand as
+// the view scrolls; Ctrl+End reads them all and goes to the last, Ctrl+Home to the first.
 class GridView : public Guarded<QWidget>
 {
     Q_OBJECT
@@ -123,6 +137,7 @@ protected:
 private:
     void fetchWhileVisible();
     void applyColumns();
+    void followFirstColumn();
     void layoutBands();
 
     DataSetModel *m_model;

@@ -80,8 +80,9 @@ private slots:
             QCOMPARE(f->controle<QLabel>(QStringLiteral("txtDBEdit18"))->text(),
                      QStringLiteral("Etiqueta Material 100 x 50 mm - Zebra ZPL"));
             QCOMPARE(f->controle<QToolButton>(QStringLiteral("b_EspecieTitulo"))->size(), QSize(21, 21));
-            // The caption of the row of DBEdit12 lies outside the visible area.
-            QVERIFY(!f->controle<QLabel>(QStringLiteral("lblCancelDevSaida"))->isVisibleTo(f->detalhe()->tsTipoMovimentacao));
+            // Every movement-type row has its caption, the sale-return cancellation's too.
+            QVERIFY(f->controle<QLabel>(QStringLiteral("lblCancelDevSaida"))->isVisibleTo(f->detalhe()->tsTipoMovimentacao));
+            QCOMPARE(f->controle<QLabel>(QStringLiteral("lblCancelDevSaida"))->text(), QStringLiteral("Cancelamento Dev. N. Saída"));
             QCOMPARE(f->controle<QLabel>(QStringLiteral("lblOrdemServico"))->text(), QStringLiteral("Ordem Serviço (Manut. Industrial)"));
             QCOMPARE(a->DBCheckBox3->text(), QStringLiteral("Desconto Produtos com Substituição PIS/COFINS"));
             QCOMPARE(a->DBCheckBox4->text(), QStringLiteral("Utiliza Alçada Mínimo"));

@@ -200,7 +200,7 @@ private slots:
                 erro = QStringLiteral("another kind of error");
             }
         });
-        QCOMPARE(erro, QStringLiteral("'12a' is not a valid integer value"));
+        QCOMPARE(erro, QStringLiteral("'12a' não é um número inteiro válido."));
     }
 
     void participant_bands_are_refused_on_conflict_and_stored_at_once_data()

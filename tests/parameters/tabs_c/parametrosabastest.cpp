@@ -215,6 +215,9 @@ private slots:
         QTest::newRow("10:60") << QStringLiteral("1060") << false;
         QTest::newRow("08:30") << QStringLiteral("0830") << true;
         QTest::newRow("23:59") << QStringLiteral("2359") << true;
+        QTest::newRow("only the hour") << QStringLiteral("08") << false;
+        // No hour at all: whether the row needs one is the save's rule.
+        QTest::newRow("blank") << QString() << true;
     }
 
     void the_execution_time_must_be_a_time_of_day()
@@ -227,6 +230,7 @@ private slots:
             mostra(f->detalhe()->tsFollowUp);
             a->edtHoraPrazo->setFocus();
             a->edtHoraPrazo->selectAll();
+            QTest::keyClick(a->edtHoraPrazo, Qt::Key_Delete);
             QTest::keyClicks(a->edtHoraPrazo, texto);
             a->DBEditntfc->setFocus();
             focoFicou = a->edtHoraPrazo->hasFocus();

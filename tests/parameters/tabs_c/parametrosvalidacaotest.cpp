@@ -159,6 +159,10 @@ private slots:
               "ENVIA_NOTIF_PRAZO_ENTREGA=1;ID_AUTO_TEXTO_PRAZO_ENTREGA=10;HR_EXECUCAO_PRAZO_ENTREGA=:",
               "Ao marcar opção de envio de \"Enviar Notificação Prazo Entrega\", o Horário Execução torna-se obrigatório!",
               MsgType::Warning);
+        linha("delivery term without any hour",
+              "ENVIA_NOTIF_PRAZO_ENTREGA=1;ID_AUTO_TEXTO_PRAZO_ENTREGA=10;HR_EXECUCAO_PRAZO_ENTREGA=null",
+              "Ao marcar opção de envio de \"Enviar Notificação Prazo Entrega\", o Horário Execução torna-se obrigatório!",
+              MsgType::Warning);
         linha("reservation without warehouse", kReservaValida + "ALMOXARIFADO_RESERVA=null",
               kReserva + "o Almoxarifado para Reservas torna-se obrigatório!", MsgType::Warning);
         linha("reservation with negative days", kReservaValida + "DIAS_EXECUCAO_RESERVA=-1",

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <string>
 
 using namespace tk;
@@ -20,6 +21,8 @@ private slots:
     void floatTextUsesDecimalComma_data();
     void floatTextUsesDecimalComma();
     void readingNumbersRefusesBadText();
+    void conversionErrorsNameTheTextInPortuguese_data();
+    void conversionErrorsNameTheTextInPortuguese();
     void dayNumbersCountDaysFrom1899();
     void formatDateTimeFollowsPattern_data();
     void formatDateTimeFollowsPattern();
@@ -88,11 +91,42 @@ void FormatTest::readingNumbersRefusesBadText()
     for (const char *bad : {"abc", "12.5", "1,2,3", "", "1.234,5"}) {
         QVERIFY_THROWS_EXCEPTION(ConvertError, strToFloat(QString::fromLatin1(bad)));
     }
+}
+
+// Every reading a user's text goes through answers in Portuguese, naming the text.
+void FormatTest::conversionErrorsNameTheTextInPortuguese_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number") << 0 << "x1" << "'x1' não é um valor numérico válido.";
+    QTest::newRow("whole number") << 1 << "12a" << "'12a' não é um número inteiro válido.";
+    QTest::newRow("date") << 2 << "31/02/2024" << "'31/02/2024' não é uma data válida.";
+    QTest::newRow("time") << 3 << "25:10" << "'25:10' não é uma hora válida.";
+    QTest::newRow("date and time") << 4 << "15/04/2024 x" << "'15/04/2024 x' não é uma data e hora válida.";
+    QTest::newRow("number held as text") << 5 << "abc" << "'abc' não é um valor numérico válido.";
+    QTest::newRow("date held as text") << 6 << "abc" << "'abc' não é uma data válida.";
+}
+
+void FormatTest::conversionErrorsNameTheTextInPortuguese()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const std::function<void()> read[] = {
+        [&] { strToFloat(text); },
+        [&] { strToInt(text); },
+        [&] { strToDate(text); },
+        [&] { strToTime(text); },
+        [&] { strToDateTime(text); },
+        [&] { Variant(text).toDouble(); },
+        [&] { Variant(text).toDateTime(); },
+    };
     try {
-        strToFloat(QStringLiteral("x1"));
+        read[kind]();
         QFAIL("no error");
     } catch (const ConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'x1' is not a valid floating point value"));
+        QCOMPARE(e.message(), message);
     }
 }
 

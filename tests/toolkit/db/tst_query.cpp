@@ -85,6 +85,7 @@ private slots:
     void changingTheTextKeepsParameterValuesByName();
     void unboundParameterIsRefused();
     void numberColumnsReadAsDoublesAndDatesAsDayNumbers();
+    void fieldsCarryTheDeclaredWidthAndDigits();
     void fieldByNameIgnoresCaseAndNamesTheMissingField();
     void fieldsKeepTheirSettingsAcrossReopen();
     void fieldTextsFollowTheirFormats();
@@ -467,6 +468,39 @@ void QueryTest::numberColumnsReadAsDoublesAndDatesAsDayNumbers()
     QCOMPARE(now->dataType(), DataType::DateTime);
     QVERIFY(qAbs(now->asDateTime() - tk::now()) < 1.0 / 24);
     QVERIFY(q.fieldByName(QStringLiteral("VAZIO"))->isNull());
+}
+
+// Controls limit typing by a field's width and digits. A column the statement computes (NVL of
+// a column) takes them from the column of the same name in the table the query saves into; a
+// query that saves nowhere leaves them unknown.
+void QueryTest::fieldsCarryTheDeclaredWidthAndDigits()
+{
+    TkDbFixture f;
+    f.seed(1);
+    CachedList l;
+    l.query.setSql({QStringLiteral("SELECT ID, NVL(NOME, 'sem nome') NOME, NVL(VALOR, 0) VALOR, NVL(NOME, 'x') APELIDO,"),
+                    QStringLiteral("       VALOR * 2 DOBRO FROM KORVA_MAT.TK_ITEM")});
+    Query plain;
+    plain.setDatabaseName(QStringLiteral("Data_Base"));
+    plain.setSql(l.query.sql());
+    Query direct;
+    direct.setDatabaseName(QStringLiteral("Data_Base"));
+    direct.setSql({QStringLiteral("SELECT ID, NOME, VALOR FROM KORVA_MAT.TK_ITEM")});
+    for (Query *q : {&l.query, &plain, &direct}) {
+        q->open();
+    }
+    const auto shape = [](Query &q, const char *name) {
+        const Field *field = q.fieldByName(QString::fromLatin1(name));
+        return QStringLiteral("%1/%2/%3").arg(field->size()).arg(field->precision()).arg(field->scale());
+    };
+    QCOMPARE(shape(direct, "NOME"), QStringLiteral("40/0/-1"));
+    QCOMPARE(shape(direct, "VALOR"), QStringLiteral("0/12/2"));
+    QCOMPARE(shape(direct, "ID"), QStringLiteral("0/0/-1"));
+    QCOMPARE(shape(l.query, "NOME"), QStringLiteral("40/0/-1"));
+    QCOMPARE(shape(l.query, "VALOR"), QStringLiteral("0/12/2"));
+    QCOMPARE(shape(l.query, "APELIDO"), QStringLiteral("0/0/-1"));
+    QCOMPARE(shape(l.query, "DOBRO"), QStringLiteral("0/0/-1"));
+    QCOMPARE(shape(plain, "NOME"), QStringLiteral("0/0/-1"));
 }
 
 void QueryTest::fieldByNameIgnoresCaseAndNamesTheMissingField()

@@ -13,18 +13,19 @@
 #include <memory>
 
 // A fresh database with a small table of settings rows and a list of companies, a query over
-// each and a window to put controls in.
+// each and a window to put controls in. CODIGO, PERCENTUAL and SIGLA declare their digits and
+// width, as most columns of the real tables do.
 struct ControlsFixture
 {
     ControlsFixture()
     {
         db.exec("CREATE TABLE KORVA_MAT.TESTE_CONTROLES (ID NUMBER, NOME VARCHAR2(40), ATIVO NUMBER, "
                 "HORA VARCHAR2(10), DATA DATE, TIPO VARCHAR2(2), QTDE NUMBER, VALOR NUMBER, OBS VARCHAR2(200), "
-                "COD_EMPRESA NUMBER)");
+                "COD_EMPRESA NUMBER, CODIGO NUMBER(4), PERCENTUAL NUMBER(5,2), SIGLA VARCHAR2(5))");
         db.exec("INSERT INTO KORVA_MAT.TESTE_CONTROLES VALUES (1, 'Alfa', 1, '08:30', "
-                "TO_DATE('05/03/2024 14:30:00','DD/MM/YYYY HH24:MI:SS'), 'U', 5, 12.5, 'linha', 2)");
-        db.exec("INSERT INTO KORVA_MAT.TESTE_CONTROLES VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
-        db.exec("INSERT INTO KORVA_MAT.TESTE_CONTROLES VALUES (3, 'Gama', 0, '9:30', NULL, 'I', 0, 0, NULL, 3)");
+                "TO_DATE('05/03/2024 14:30:00','DD/MM/YYYY HH24:MI:SS'), 'U', 5, 12.5, 'linha', 2, 1234, 12.5, 'AB')");
+        db.exec("INSERT INTO KORVA_MAT.TESTE_CONTROLES VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        db.exec("INSERT INTO KORVA_MAT.TESTE_CONTROLES VALUES (3, 'Gama', 0, '9:30', NULL, 'I', 0, 0, NULL, 3, NULL, NULL, NULL)");
         db.exec("CREATE TABLE KORVA_MAT.TESTE_EMPRESAS (CODIGO NUMBER, NOME VARCHAR2(40))");
         db.exec("INSERT INTO KORVA_MAT.TESTE_EMPRESAS VALUES (1, 'Alfa Indústria')");
         db.exec("INSERT INTO KORVA_MAT.TESTE_EMPRESAS VALUES (2, 'Beta Comércio')");

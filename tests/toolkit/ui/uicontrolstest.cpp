@@ -1,11 +1,15 @@
 #include "uicontrolsfixture.h"
 
 #include "toolkit/db/datetime.h"
+#include "toolkit/db/format.h"
 #include "toolkit/ui/uidbcontrols.h"
 #include "toolkit/ui/uieditmask.h"
 #include "toolkit/ui/uitesting.h"
 
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace tk;
 using tk::testing::ScriptedDialogs;
@@ -31,10 +35,56 @@ private slots:
     void radioGroupMapsItemsToValues();
     void comboBoxWritesTheChosenText();
     void memoKeepsItsMaximumLength();
-    void dateEditKeepsOnlyTheDay();
+    void dateEditStoresTheDateAsTyped_data();
+    void dateEditStoresTheDateAsTyped();
+    void dateEditDropsDownACalendar();
+    void editsStopAtTheColumnWidth_data();
+    void editsStopAtTheColumnWidth();
+    void numericEditsTakeOnlyNumbersThatFit_data();
+    void numericEditsTakeOnlyNumbersThatFit();
     void spinAndNumericEditsWriteNumbers();
     void refusedTextKeepsTheFieldAndReportsTheError();
 };
+
+namespace {
+
+// Keys as a user presses them, each to the control that has the focus then: characters, and
+// {tab}, {del}, {bs}, {ctrl+a}, {ctrl+v} for those keys.
+void press(const QString &keys)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY2(target, "no control has the focus");
+        if (keys.at(i) != QLatin1Char('{')) {
+            QTest::keyClick(target, keys.at(i).toLatin1());
+            continue;
+        }
+        const qsizetype end = keys.indexOf(QLatin1Char('}'), i);
+        const QString name = keys.mid(i + 1, end - i - 1);
+        i = end;
+        if (name == "tab") {
+            QTest::keyClick(target, Qt::Key_Tab);
+        } else if (name == "del") {
+            QTest::keyClick(target, Qt::Key_Delete);
+        } else if (name == "bs") {
+            QTest::keyClick(target, Qt::Key_Backspace);
+        } else if (name == "ctrl+a") {
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        } else if (name == "ctrl+v") {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QFAIL(qPrintable("unknown key " + name));
+        }
+    }
+}
+
+// A date-time field as "dd/mm/yyyy hh:nn", "<null>" when null.
+QString stored(const Field *field)
+{
+    return field->isNull() ? QStringLiteral("<null>") : formatDateTime("dd/mm/yyyy hh:nn", field->asDateTime());
+}
+
+} // namespace
 
 void UiControlsTest::anotherWindowTakingTheFocusDoesNotLeaveTheControl_data()
 {
@@ -406,7 +456,79 @@ void UiControlsTest::memoKeepsItsMaximumLength()
     QCOMPARE(memo->toPlainText(), QString());
 }
 
-void UiControlsTest::dateEditKeepsOnlyTheDay()
+void UiControlsTest::dateEditStoresTheDateAsTyped_data()
+{
+    QTest::addColumn<int>("record");  // 1 holds 05/03/2024 14:30, 2 no date
+    QTest::addColumn<QString>("keys");  // after a Tab from the edit before it
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");  // an impossible date: the message, and the text kept
+    const QString none;
+    QTest::newRow("empty, with slashes") << 2 << "15/04/2024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("empty, digits only") << 2 << "15042024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("empty, short sections") << 2 << "1/4/2024{tab}" << "01/04/2024 00:00" << none;
+    QTest::newRow("empty, two-digit year") << 2 << "15/04/24{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("empty, a letter among the digits") << 2 << "15/0x4/2024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("empty, left empty") << 2 << "{tab}" << "<null>" << none;
+    QTest::newRow("filled, typed over after the Tab") << 1 << "15/04/2024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("filled, Ctrl+A and slashes") << 1 << "{ctrl+a}15/04/2024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("filled, Ctrl+A and digits") << 1 << "{ctrl+a}15042024{tab}" << "15/04/2024 00:00" << none;
+    QTest::newRow("filled, Ctrl+A Delete clears") << 1 << "{ctrl+a}{del}{tab}" << "<null>" << none;
+    QTest::newRow("filled, Ctrl+A Backspace clears") << 1 << "{ctrl+a}{bs}{tab}" << "<null>" << none;
+    QTest::newRow("filled, passed through") << 1 << "{tab}" << "05/03/2024 14:30" << none;
+    QTest::newRow("31 February") << 2 << "31/02/2024{tab}" << "<null>" << "'31/02/2024' não é uma data válida.";
+    QTest::newRow("31 February over a date") << 1 << "{ctrl+a}31022024{tab}" << "05/03/2024 14:30"
+                                             << "'31/02/2024' não é uma data válida.";
+    QTest::newRow("month 13") << 2 << "10/13/2024{tab}" << "<null>" << "'10/13/2024' não é uma data válida.";
+    QTest::newRow("year cut short") << 2 << "15/04/202{tab}" << "<null>" << "'15/04/202' não é uma data válida.";
+    QTest::newRow("day alone") << 2 << "15{tab}" << "<null>" << "'15' não é uma data válida.";
+}
+
+// Typed as a user types, entering and leaving with Tab: the date stored is the one typed,
+// whatever the separators; Tab leaves at once; an impossible date is refused with a message and
+// stays in the edit for correction.
+void UiControlsTest::dateEditStoresTheDateAsTyped()
+{
+    QFETCH(int, record);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+
+    ScriptedDialogs dialogs;
+    ControlsFixture f;
+    auto *date = f.add(new DBDateEdit);
+    date->setDataSource(&f.source);
+    date->setDataField("DATA");
+    auto *after = f.add(new QLineEdit);
+    QVERIFY(f.showActive());
+    f.query.open();
+    f.query.locate("ID", record);
+    const QString before = stored(f.query.fieldByName("DATA"));
+    QCOMPARE(date->text(), record == 1 ? QString("05/03/2024") : QString());
+
+    f.other->setFocus();
+    press("{tab}");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(date));
+    press(keys);
+
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs.messageTexts(), QStringList());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(after));
+        QCOMPARE(stored(f.query.fieldByName("DATA")), expected);
+        QCOMPARE(date->text(), expected == "<null>" ? QString() : expected.left(10));
+        return;
+    }
+    QCOMPARE(dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(stored(f.query.fieldByName("DATA")), before);
+    QCoreApplication::processEvents(); // the edit takes the focus back, the text still there
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(date));
+    QVERIFY2(date->displayText().startsWith(message.section('\'', 1, 1)), qPrintable(date->displayText()));
+    // Corrected, it is stored.
+    press("{ctrl+a}20/02/2024{tab}");
+    QCOMPARE(stored(f.query.fieldByName("DATA")), QString("20/02/2024 00:00"));
+    QCOMPARE(dialogs.messageTexts(), QStringList{message});
+}
+
+void UiControlsTest::dateEditDropsDownACalendar()
 {
     ControlsFixture f;
     auto *date = f.add(new DBDateEdit);
@@ -414,17 +536,153 @@ void UiControlsTest::dateEditKeepsOnlyTheDay()
     date->setDataField("DATA");
     QVERIFY(f.showActive());
     f.query.open();
-    QCOMPARE(date->date(), QDate(2024, 3, 5));
-    QCOMPARE(date->text(), QString("05/03/2024"));
 
+    // The button inside the edit drops the calendar down on the date shown.
+    auto *button = date->findChild<QToolButton *>();
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *calendar = qobject_cast<QCalendarWidget *>(date->calendarPopup());
+    QVERIFY(calendar);
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 5));
+
+    // A day chosen with the keys and Enter is written at once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([date] { return !date->calendarPopup(); }, 2000));
+    QCOMPARE(stored(f.query.fieldByName("DATA")), QString("06/03/2024 00:00"));
+    QCOMPARE(date->text(), QString("06/03/2024"));
+
+    // F4 drops it down too; Escape closes it with nothing chosen.
     date->setFocus();
-    QTest::keyClick(date, Qt::Key_Up); // the day section is selected first
-    f.other->setFocus();
-    QCOMPARE(f.query.fieldByName("DATA")->asDateTime(), encodeDate(2024, 3, 6));
+    QTest::keyClick(date, Qt::Key_F4);
+    QVERIFY(date->calendarPopup());
+    QTest::keyClick(date->calendarPopup(), Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([date] { return !date->calendarPopup(); }, 2000));
+    QCOMPARE(stored(f.query.fieldByName("DATA")), QString("06/03/2024 00:00"));
+}
 
-    f.query.next();
-    QVERIFY(date->isNull());
-    QCOMPARE(date->text().trimmed(), QString());
+void UiControlsTest::editsStopAtTheColumnWidth_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("own");  // the control's own limit, 0 for none
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    // SIGLA is VARCHAR2(5).
+    QTest::newRow("edit") << "edit" << 0 << "{ctrl+a}ABCDEFGH{tab}" << "ABCDE";
+    QTest::newRow("edit, pasted") << "edit" << 0 << "{ctrl+a}{ctrl+v}{tab}" << "Colad";
+    QTest::newRow("edit, own limit below the width") << "edit" << 3 << "{ctrl+a}ABCDEFGH{tab}" << "ABC";
+    QTest::newRow("edit, own limit above the width") << "edit" << 30 << "{ctrl+a}ABCDEFGH{tab}" << "ABCDE";
+    QTest::newRow("memo") << "memo" << 0 << "{ctrl+a}ABCDEFGH{tab}" << "ABCDE";
+    QTest::newRow("memo, pasted") << "memo" << 0 << "{ctrl+a}{ctrl+v}{tab}" << "Colad";
+    QTest::newRow("combo box taking typed text") << "combo" << 0 << "{ctrl+a}ABCDEFGH{tab}" << "ABCDE";
+}
+
+// A text longer than its column would fail the whole save later: the edits take no more than
+// the column's width, typed or pasted.
+void UiControlsTest::editsStopAtTheColumnWidth()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, own);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    ControlsFixture f;
+    QWidget *control = nullptr;
+    if (kind == "edit") {
+        auto *edit = new DBEdit;
+        edit->setMaxLength(own);
+        edit->setDataSource(&f.source);
+        edit->setDataField("SIGLA");
+        control = edit;
+    } else if (kind == "memo") {
+        auto *memo = new DBMemo;
+        memo->setMaxLength(own);
+        memo->setDataSource(&f.source);
+        memo->setDataField("SIGLA");
+        control = memo;
+    } else {
+        auto *combo = new DBComboBox;
+        combo->setItems({"AB", "CD"});
+        combo->setTypingAllowed(true);
+        combo->setDataSource(&f.source);
+        combo->setDataField("SIGLA");
+        control = combo;
+    }
+    f.add(control);
+    auto *after = f.add(new QLineEdit);
+    QVERIFY(f.showActive());
+    f.query.open();
+    QApplication::clipboard()->setText("Colado da área de transferência");
+
+    control->setFocus();
+    press(keys);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(after));
+    QCOMPARE(f.query.fieldByName("SIGLA")->asString(), expected);
+    f.query.post();
+    QCOMPARE(f.query.fieldByName("SIGLA")->asString(), expected);
+}
+
+void UiControlsTest::numericEditsTakeOnlyNumbersThatFit_data()
+{
+    QTest::addColumn<QString>("kind");  // edit or numeric (DBNumericEdit, two decimals)
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");  // the text once typed
+    QTest::addColumn<QString>("expected");  // the field's text once left
+    QTest::addColumn<DataSetState>("state");
+    // CODIGO is NUMBER(4) holding 1234, PERCENTUAL NUMBER(5,2) holding 12.5, VALOR NUMBER 12.5.
+    QTest::newRow("letters only, over a whole number") << "edit" << "CODIGO" << "{ctrl+a}abc" << "1234" << "1234"
+                                                        << DataSetState::Browse;
+    QTest::newRow("letters among digits") << "edit" << "CODIGO" << "{ctrl+a}1a2b3" << "123" << "123" << DataSetState::Edit;
+    QTest::newRow("whole number: no decimals") << "edit" << "CODIGO" << "{ctrl+a}7,5" << "75" << "75" << DataSetState::Edit;
+    QTest::newRow("whole number: its digits at most") << "edit" << "CODIGO" << "{ctrl+a}123456" << "1234" << "1234"
+                                                       << DataSetState::Edit;
+    QTest::newRow("whole number: negative") << "edit" << "CODIGO" << "{ctrl+a}-7-" << "-7" << "-7" << DataSetState::Edit;
+    QTest::newRow("decimal: point read as comma") << "edit" << "PERCENTUAL" << "{ctrl+a}12.345" << "12,34" << "12,34"
+                                                  << DataSetState::Edit;
+    QTest::newRow("decimal: comma") << "edit" << "PERCENTUAL" << "{ctrl+a}9,5" << "9,5" << "9,5" << DataSetState::Edit;
+    QTest::newRow("decimal: whole digits at most") << "edit" << "PERCENTUAL" << "{ctrl+a}12345" << "123" << "123"
+                                                   << DataSetState::Edit;
+    QTest::newRow("decimal: one comma") << "edit" << "PERCENTUAL" << "{ctrl+a}1,2,3" << "1,23" << "1,23"
+                                        << DataSetState::Edit;
+    QTest::newRow("decimal: letters refused") << "edit" << "PERCENTUAL" << "{ctrl+a}abc" << "12,5" << "12,5"
+                                              << DataSetState::Browse;
+    QTest::newRow("undeclared digits") << "edit" << "VALOR" << "{ctrl+a}3a.25x7" << "3,257" << "3,257"
+                                       << DataSetState::Edit;
+    QTest::newRow("numeric edit: its own two decimals") << "numeric" << "VALOR" << "{ctrl+a}3a.25x7" << "3,25" << "3,25"
+                                                        << DataSetState::Edit;
+    QTest::newRow("numeric edit: the column's digits") << "numeric" << "CODIGO" << "{ctrl+a}98,76" << "9876" << "9876"
+                                                       << DataSetState::Edit;
+}
+
+// Numeric edits refuse what is no number as it is typed, and a number that does not fit the
+// column: nothing reaches the conversion and its message.
+void UiControlsTest::numericEditsTakeOnlyNumbersThatFit()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+    QFETCH(DataSetState, state);
+
+    ScriptedDialogs dialogs;
+    ControlsFixture f;
+    DBEdit *edit = kind == "numeric" ? new DBNumericEdit : new DBEdit;
+    f.add(edit);
+    edit->setDataSource(&f.source);
+    edit->setDataField(column);
+    QVERIFY(f.showActive());
+    f.query.open();
+
+    edit->setFocus();
+    press(keys);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(f.query.state(), state);
+    f.other->setFocus();
+    QCOMPARE(f.query.fieldByName(column)->asString(), expected);
+    QCOMPARE(dialogs.messageTexts(), QStringList());
 }
 
 void UiControlsTest::spinAndNumericEditsWriteNumbers()
@@ -458,25 +716,25 @@ void UiControlsTest::spinAndNumericEditsWriteNumbers()
     QCOMPARE(number->text(), QString());
 }
 
+// A plain edit over a date column: a text that is no date is refused on leaving, in Portuguese.
 void UiControlsTest::refusedTextKeepsTheFieldAndReportsTheError()
 {
     ScriptedDialogs dialogs;
     ControlsFixture f;
     auto *edit = f.add(new DBEdit);
     edit->setDataSource(&f.source);
-    edit->setDataField("QTDE");
+    edit->setDataField("DATA");
     QVERIFY(f.showActive());
     f.query.open();
 
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, "abc");
+    QTest::keyClicks(edit, "31/02/2024");
     f.other->setFocus();
 
-    QCOMPARE(f.query.fieldByName("QTDE")->asFloat(), 5.0);
-    QCOMPARE(edit->text(), QString("abc"));
-    QCOMPARE(dialogs.messages().size(), 1);
-    QVERIFY2(dialogs.messages().first().text.contains("abc"), qPrintable(dialogs.messages().first().text));
+    QCOMPARE(stored(f.query.fieldByName("DATA")), QString("05/03/2024 14:30"));
+    QCOMPARE(edit->text(), QString("31/02/2024"));
+    QCOMPARE(dialogs.messageTexts(), QStringList{"'31/02/2024' não é uma data e hora válida."});
     QCoreApplication::processEvents(); // the edit takes the focus back
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
 }

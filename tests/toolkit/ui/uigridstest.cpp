@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -109,6 +111,12 @@ private slots:
     void footerCountsRowsWithItsFormat();
     void lockedGridShowsTheLoadingText();
     void buttonCellsAndRowColours();
+    void buttonCellsAreTypedIntoToo();
+    void dropDownChoiceIsPostedAtOnce();
+    void groupCaptionsShowInTheFirstColumnShown();
+    void reopenedViewReadsWhatFillsTheWindowAgain();
+    void ctrlEndAndHomeGoToTheLastAndFirstRecord_data();
+    void ctrlEndAndHomeGoToTheLastAndFirstRecord();
 };
 
 void UiGridsTest::eachGridKindFetchesOnDemand_data()
@@ -413,6 +421,185 @@ void UiGridsTest::buttonCellsAndRowColours()
     QCOMPARE(f.query.fieldByName("FAMILIA")->asString(), QString("Família 1"));
     f.query.first();
     QCOMPARE(f.query.fieldByName("FAMILIA")->asString(), QString("Família 2"));
+}
+
+void UiGridsTest::buttonCellsAreTypedIntoToo()
+{
+    GridFixture f(6);
+    GridView view;
+    view.setDataSource(&f.source);
+    view.setColumns(GridFixture::columns());
+    f.query.open();
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QTreeView *tree = view.view();
+    const QModelIndex cell = view.groupingModel()->index(1, 3);
+
+    // A double click on the text opens an editor; what is typed there is written.
+    const QRect rect = tree->visualRect(cell);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Outro material");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once it has closed.
+    QVERIFY(QTest::qWaitFor([&] { return f.query.fieldByName("NOME")->asString() == "Outro material"; }, 2000));
+    QCOMPARE(f.query.recNo(), 2);
+    QCOMPARE(f.query.state(), DataSetState::Browse);
+
+    // Read-only, the cell takes no text (its button still answers, for the screen to refuse).
+    std::vector<GridColumn> columns = GridFixture::columns();
+    columns[3].readOnly = true;
+    view.setColumns(columns);
+    QVERIFY(!(view.groupingModel()->flags(view.groupingModel()->index(1, 3)) & Qt::ItemIsEditable));
+}
+
+void UiGridsTest::dropDownChoiceIsPostedAtOnce()
+{
+    GridFixture f(6);
+    GridView view;
+    view.setDataSource(&f.source);
+    std::vector<GridColumn> columns = GridFixture::columns();
+    columns[2].kind = GridColumn::Kind::DropDown;
+    columns[2].pickList = QStringList{"Família 1", "Família 2"};
+    view.setColumns(columns);
+    f.query.open();
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    const QModelIndex cell = view.groupingModel()->index(2, 2);
+    view.view()->setCurrentIndex(cell);
+    view.view()->edit(cell);
+    auto *combo = view.view()->viewport()->findChild<QComboBox *>();
+    QVERIFY(combo);
+    // Chosen from the list as a user does; the editor is still open afterwards.
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex second = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    QVERIFY(QTest::qWaitFor([list] { return !list->isVisible(); }, 2000));
+    QCOMPARE(f.query.recNo(), 3);
+    QCOMPARE(f.query.state(), DataSetState::Browse);
+    QCOMPARE(f.query.fieldByName("FAMILIA")->asString(), QString("Família 2"));
+}
+
+void UiGridsTest::groupCaptionsShowInTheFirstColumnShown()
+{
+    GridFixture f(1200);
+    GridView view;
+    view.setDataSource(&f.source);
+    // The first column hidden, as a grid hides its ID.
+    std::vector<GridColumn> columns = GridFixture::columns();
+    columns[0].visible = false;
+    columns[1].width = 60;
+    view.setColumns(columns);
+    view.setGroupColumns({"FAMILIA"});
+    f.query.open();
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    auto *groups = view.groupingModel();
+    QTreeView *tree = view.view();
+
+    const QModelIndex first = groups->index(0, 0);
+    QVERIFY(groups->isGroup(first));
+    QCOMPARE(groups->data(first.siblingAtColumn(1)).toString(), QString("Família: Família 1"));
+    QCOMPARE(tree->treePosition(), 1);
+
+    // The caption reaches the screen: the group row holds the text's dark pixels, across
+    // more than the first column shown ("Código" is narrower than the caption). A column
+    // without a width of its own is widened for the rows' indentation instead.
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualRect(first.siblingAtColumn(1));
+    const int codeEnd = tree->columnViewportPosition(1) + tree->columnWidth(1);
+    int dark = 0;
+    int darkBeyond = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                ++dark;
+                darkBeyond += x > codeEnd ? 1 : 0;
+            }
+        }
+    }
+    QVERIFY2(dark > 0, "the group row is blank");
+    QVERIFY2(darkBeyond > 0, "the caption is cut at the first column shown");
+
+    QCOMPARE(tree->columnWidth(1), 60);
+
+    // A column moved to the front takes the captions along, and room for the indentation.
+    tree->header()->moveSection(tree->header()->visualIndex(3), 0);
+    QCOMPARE(groups->data(first.siblingAtColumn(3)).toString(), QString("Família: Família 1"));
+    QCOMPARE(groups->data(first.siblingAtColumn(1)).toString(), QString());
+    QCOMPARE(tree->columnWidth(3), tree->header()->defaultSectionSize() + 2 * tree->indentation());
+
+    // A double click on the caption closes the group and opens it again (every row read: rows
+    // that arrive in a group open it).
+    f.query.fetchAll();
+    QVERIFY(tree->isExpanded(first));
+    const QPoint caption = tree->visualRect(first.siblingAtColumn(3)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, caption);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, caption);
+    QVERIFY(!tree->isExpanded(first));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, caption);
+    QVERIFY(tree->isExpanded(first));
+}
+
+void UiGridsTest::reopenedViewReadsWhatFillsTheWindowAgain()
+{
+    // Fewer rows than the window holds: no scroll bar moves to ask for the rows past the first
+    // rowset when the dataset is read again (as a screen does after writing a row).
+    GridFixture f(30);
+    GridView view;
+    view.setDataSource(&f.source);
+    view.setColumns(GridFixture::columns());
+    f.query.open();
+    view.resize(600, 900);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitFor([&] { return view.dataModel()->rowCount() == 30; }, 2000));
+
+    f.query.close();
+    f.query.open();
+    QCOMPARE(view.dataModel()->rowCount(), 20);
+    QVERIFY(QTest::qWaitFor([&] { return view.dataModel()->rowCount() == 30; }, 2000));
+}
+
+void UiGridsTest::ctrlEndAndHomeGoToTheLastAndFirstRecord_data()
+{
+    eachGridKindFetchesOnDemand_data();
+}
+
+void UiGridsTest::ctrlEndAndHomeGoToTheLastAndFirstRecord()
+{
+    QFETCH(QString, kind);
+    GridFixture f(1200);
+    f.query.open();
+    std::unique_ptr<QWidget> owner;
+    QAbstractItemView *view = makeGrid(kind, f, owner);
+    owner->resize(600, 400);
+    owner->show();
+    QVERIFY(QTest::qWaitForWindowActive(owner.get()));
+    view->setFocus();
+    QVERIFY(!f.query.isAllFetched());
+
+    // The plain grid shows every field (CODIGO first); the views lead with the tick column.
+    const int code = kind == "plain" ? 0 : 1;
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(f.query.isAllFetched());
+    QCOMPARE(f.query.recNo(), 1200);
+    const QModelIndex last = view->currentIndex().siblingAtColumn(code);
+    QCOMPARE(last.data().toString(), QString("1200"));
+    QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
+
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(f.query.recNo(), 1);
+    QCOMPARE(view->currentIndex().siblingAtColumn(code).data().toString(), QString("1"));
 }
 
 QTEST_MAIN(UiGridsTest)

@@ -1,0 +1,116 @@
+// What the acceptance tests of the parameter screens share on top of the fixture: the list
+// screen and its grid, a row opened in the detail screen, the pages of its tab controls, and
+// the parameter row of a company as stored.
+#pragma once
+
+#include "acceptance.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+
+namespace acceptance {
+
+inline const QString kLista = QStringLiteral("F_Parametros_Materiais");
+inline const QString kDetalhe = QStringLiteral("F_Parametros_Materiais_Detalhe");
+
+// Lists compare as one text, so that a failure shows what differs.
+inline QString lines(const QStringList &list)
+{
+    return list.join(QLatin1Char('\n'));
+}
+
+class Telas {
+public:
+    explicit Telas(Module &module)
+        : m(module)
+    {
+    }
+
+    static QWidget *list() { return Module::window(kLista); }
+
+    static QAbstractItemView *grid() { return Module::find<QAbstractItemView>(list(), QStringLiteral("DBGrid1")); }
+
+    static QWidget *button(QWidget *window, const char *name) { return Module::find(window, QLatin1String(name)); }
+
+    // Selects the company's row of the list (its first column is the company code).
+    static bool select(int company) { return Module::clickRow(grid(), 0, QString::number(company)); }
+
+    // Runs `inside` in the detail screen that `open` brings up; a screen `inside` leaves open is
+    // left with Sair, answering "Não" when asked whether to save.
+    void detail(const std::function<void()> &open, const std::function<void(QWidget *)> &inside)
+    {
+        m.when(kDetalhe, [this, inside](QWidget *screen) {
+            inside(screen);
+            if (screen->isVisible()) {
+                m.answer(QStringLiteral("Não"), true);
+                Module::click(button(screen, "B_Sair"));
+                m.settleOptional();
+            }
+        });
+        open();
+    }
+
+    // The company's row opened with Altera.
+    void alter(int company, const std::function<void(QWidget *)> &inside)
+    {
+        QVERIFY(select(company));
+        detail([] { Module::click(button(list(), "B_Altera")); }, inside);
+    }
+
+    // Brings a page to the front through its tabs, outermost first: "Compra/tsComprasGeral/tsCotacao".
+    static QWidget *showPage(QWidget *screen, const QString &path)
+    {
+        QWidget *page = nullptr;
+        for (const QString &name : path.split(QLatin1Char('/'))) {
+            page = Module::find(screen, name);
+            if (!page) {
+                return nullptr;
+            }
+            // A page lies in its tab control's stack.
+            auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+            Module::showTab(tabs, page);
+        }
+        return page;
+    }
+
+    // A click on a check box or radio button where its indicator and caption are, wherever the
+    // layout stretched it.
+    static void toggle(QAbstractButton *button)
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool radio = qobject_cast<QRadioButton *>(button);
+        const QRect area = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option, button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, area.isValid() ? area.center() : button->rect().center());
+    }
+
+    // The radio button of that caption in a radio group, clicked.
+    static bool chooseRadio(QWidget *group, const QString &caption)
+    {
+        for (QRadioButton *radio : group->findChildren<QRadioButton *>()) {
+            if (radio->text().remove(QLatin1Char('&')) == caption) {
+                toggle(radio);
+                return radio->isChecked();
+            }
+        }
+        return false;
+    }
+
+    // A column (or an expression over the columns) of the company's stored parameter row.
+    QString stored(int company, const QString &expression)
+    {
+        return m.text(QStringLiteral("SELECT %1 FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = %2")
+                          .arg(expression)
+                          .arg(company)
+                          .toStdString());
+    }
+
+private:
+    Module &m;
+};
+
+}  // namespace acceptance
