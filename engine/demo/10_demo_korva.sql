@@ -77,25 +77,6 @@ INSERT INTO KORVA.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, NOME, ASSU
 INSERT INTO KORVA.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, NOME, ASSUNTO, TEXTO, ATIVO, DATA_CADASTRO) VALUES (22, 2, 'Cotação WEB (modelo antigo)', 'Cotação <numero_processo>', 'Modelo antigo, mantido para consulta.
 ', 0, TO_DATE('05/01/2026','DD/MM/YYYY'));
 
--- User texts for the database errors the screens may meet.
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00001', 'Registro já cadastrado. Não é permitido gravar informações duplicadas.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00054', 'Registro bloqueado por outro usuário. Tente novamente em instantes.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00900', 'Instrução SQL inválida.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00904', 'Campo inexistente na instrução enviada ao banco de dados.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00933', 'Instrução SQL encerrada de forma incorreta.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00942', 'Tabela ou visão não encontrada no banco de dados.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01008', 'Nem todos os parâmetros da instrução foram informados.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01017', 'Usuário ou senha inválidos. Acesso negado.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01031', 'Privilégios insuficientes para executar a operação.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01400', 'Campo obrigatório não informado.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01476', 'Divisão por zero.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01722', 'Número inválido.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02289', 'Sequência não encontrada no banco de dados.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02291', 'Registro relacionado não encontrado.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02292', 'O registro não pode ser excluído, pois possui registros dependentes.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-03114', 'Sem conexão com o banco de dados. Conecte-se novamente.');
-INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-12899', 'Valor informado maior que o tamanho permitido para o campo.');
-
 -- The demo user may do everything; CONSULTA only reads.
 INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('KORVA', 0, 0, 0);
 INSERT INTO KORVA.DIREITO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('CONSULTA', 1, 1, 1);

@@ -75,3 +75,33 @@ CREATE TABLE KORVA.MENSAGEM_ERRO (
   CODIGO    VARCHAR2(20) NOT NULL PRIMARY KEY,
   MENSAGEM  VARCHAR2(2000) NOT NULL
 );
+
+-- Every database carries them, with or without demo data: the screens show these instead of the
+-- engine's English text.
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00001', 'Registro já cadastrado. Não é permitido gravar informações duplicadas.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00054', 'Registro bloqueado por outro usuário. Tente novamente em instantes.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00900', 'Instrução SQL inválida.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00904', 'Campo inexistente na instrução enviada ao banco de dados.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00933', 'Instrução SQL encerrada de forma incorreta.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00942', 'Tabela ou visão não encontrada no banco de dados.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01008', 'Nem todos os parâmetros da instrução foram informados.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01013', 'Operação cancelada pelo usuário.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01017', 'Usuário ou senha inválidos. Acesso negado.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01031', 'Privilégios insuficientes para executar a operação.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01119', 'Não foi possível criar o arquivo do banco de dados. Verifique se a pasta existe e se há permissão de gravação.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01157', 'Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se há permissão de acesso.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01237', 'Espaço em disco esgotado. Não foi possível gravar as informações no banco de dados.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01400', 'Campo obrigatório não informado.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01403', 'Nenhum registro encontrado.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01438', 'Valor informado maior que a precisão permitida para o campo.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01476', 'Divisão por zero.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01578', 'O arquivo do banco de dados está danificado. Procure o suporte.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01722', 'Número inválido.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02289', 'Sequência não encontrada no banco de dados.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02291', 'Registro relacionado não encontrado.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02292', 'O registro não pode ser excluído, pois possui registros dependentes.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-03114', 'Sem conexão com o banco de dados. Conecte-se novamente.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-04030', 'Memória insuficiente para concluir a operação.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-12899', 'Valor informado maior que o tamanho permitido para o campo.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-16000', 'O banco de dados está aberto somente para leitura. Não é possível gravar informações.');
+INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-27072', 'Erro de leitura ou gravação no arquivo do banco de dados. Procure o suporte.');

@@ -74,6 +74,16 @@ public:
 
     void run(size_t b, size_t e, Env &env)
     {
+        // Nested BEGIN, IF and LOOP recurse through here; bound them before the stack is.
+        if (depth_ >= sql::maxNesting) {
+            pls(text_, "PLS-00123: program too large (nesting deeper than " + std::to_string(sql::maxNesting) + " levels)",
+                text_);
+        }
+        ++depth_;
+        struct Leave {
+            int &d;
+            ~Leave() { --d; }
+        } leave{depth_};
         size_t i = b;
         while (i < e) {
             i = statement(i, e, env);
@@ -100,6 +110,7 @@ private:
     Connection &c_;
     const std::string &text_;
     const std::vector<Token> &toks_;
+    int depth_ = 0;
 
     size_t expectSemicolon(size_t k) const
     {

@@ -32,6 +32,47 @@ std::atomic<Handle> nextHandle{0x4b00};
 
 bool startsWith(const std::string &s, const char *p) { return s.rfind(p, 0) == 0; }
 
+// Failures of the storage itself (disk, file, locks, cancel) as Oracle reports them. The first line is
+// what the user meets; the lines after it follow Oracle's error stack and keep SQLite's own words for
+// support. Codes whose meaning depends on the statement (SQLITE_ERROR, SQLITE_CONSTRAINT) are left to
+// the message mapping.
+void raiseStorageError(int rc, const std::string &msg, const std::string &file, const std::string &statement)
+{
+    const std::string dataFile = "ORA-01110: data file 1: '" + file + "'";
+    const std::string detail = "Additional information: " + std::to_string(rc) + " (" + msg + ")";
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        throw Error::ora(1237, "cannot extend datafile 1\n" + dataFile + "\nORA-27072: File I/O error\n" + detail,
+                         statement);
+    case SQLITE_CANTOPEN:
+        throw Error::ora(1157, "cannot identify/lock data file 1 - see DBWR trace file\n" + dataFile
+                                   + "\nORA-27041: unable to open file\n" + detail,
+                         statement);
+    case SQLITE_READONLY:
+        throw Error::ora(16000, "database or pluggable database open for read-only access\n" + detail, statement);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        throw Error::ora(54, "resource busy and acquire with NOWAIT specified or timeout expired\n" + detail,
+                         statement);
+    case SQLITE_INTERRUPT:
+        throw Error::ora(1013, "user requested cancel of current operation", statement);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        throw Error::ora(1578, "ORACLE data block corrupted (file # 1, block # 0)\n" + dataFile + "\n" + detail,
+                         statement);
+    case SQLITE_IOERR:
+        throw Error::ora(27072, "File I/O error\n" + dataFile + "\n" + detail, statement);
+    case SQLITE_NOMEM:
+        throw Error::ora(4030, "out of process memory when trying to allocate memory\n" + detail, statement);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        throw Error::ora(1031, "insufficient privileges\n" + detail, statement);
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 Value fromSqlite(sqlite3_value *v)
@@ -101,11 +142,20 @@ Connection::Connection(const std::string &path, bool create)
     if (!create && !QFile::exists(QString::fromStdString(path))) {
         throw Error::ora(12154, "TNS:could not resolve the connect identifier specified");
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const int openRc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (openRc != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw Error::ora(12154, "TNS:could not resolve the connect identifier specified (" + msg + ")");
+        if (create && (openRc & 0xff) == SQLITE_CANTOPEN) {
+            throw Error::ora(1119, "error in creating database file '" + path
+                                       + "'\nORA-27040: file create error, unable to create file\n"
+                                         "Additional information: "
+                                       + std::to_string(openRc) + " (" + msg + ")");
+        }
+        raiseStorageError(openRc, msg, path, {});
+        throw Error::ora(12154, "TNS:could not resolve the connect identifier specified\nAdditional information: "
+                                    + std::to_string(openRc) + " (" + msg + ")");
     }
     sqlite3_busy_timeout(db_, 5000);
     // Quoted names are names: an unknown "COLUMN" must fail, not become a string literal.
@@ -234,6 +284,7 @@ void Connection::execInternal(const std::string &text, const std::vector<Value> 
         if (startsWith(msg, "ORA-")) {
             throw Error(std::atoi(msg.c_str() + 4), msg, text);
         }
+        raiseStorageError(rc, msg, dbFile(), text);
         throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
     }
     sqlite3_finalize(st);
@@ -264,6 +315,7 @@ std::vector<std::vector<Value>> Connection::queryInternal(const std::string &tex
         if (startsWith(msg, "ORA-")) {
             throw Error(std::atoi(msg.c_str() + 4), msg, text);
         }
+        raiseStorageError(rc, msg, dbFile(), text);
         throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
     }
     sqlite3_finalize(st);
@@ -354,12 +406,19 @@ void Connection::checkFault(const std::string &text)
     }
 }
 
+std::string Connection::dbFile() const
+{
+    const char *f = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+    return f ? f : std::string();
+}
+
 void Connection::raise(int rc, const std::string &statement) const
 {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "not connected";
     if (startsWith(msg, "ORA-")) {
         throw Error(std::atoi(msg.c_str() + 4), msg, statement);
     }
+    raiseStorageError(rc, msg, dbFile(), statement);
     auto after = [&](const char *prefix) { return msg.substr(std::string(prefix).size()); };
     if (startsWith(msg, "no such table: ")) {
         throw Error::ora(942, "table or view does not exist", statement);
@@ -856,6 +915,11 @@ void Session::setFault(const std::string &fragment, int code, const std::string 
 
 void Session::clearFaults() { conn_->faults.clear(); }
 void Session::setClockOffset(double days) { conn_->clockOffset = days; }
+void Session::setLockTimeout(int milliseconds)
+{
+    conn_->requireOpen();
+    sqlite3_busy_timeout(conn_->db(), milliseconds);
+}
 double Session::clockOffset() const { return conn_->clockOffset; }
 
 Translation translateForTest(const std::string &oracleSql)

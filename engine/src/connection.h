@@ -81,6 +81,8 @@ public:
 
     // Translates an SQLite error of the last call into an Oracle error.
     [[noreturn]] void raise(int rc, const std::string &statement) const;
+    // The database file as SQLite names it, for the data-file lines of storage errors.
+    std::string dbFile() const;
 
     void begin();
     void commit();

@@ -64,6 +64,16 @@ public:
 
     std::string level(size_t b, size_t e, bool top)
     {
+        // Each parenthesis, CASE and sub-select is one level of recursion here: a criterion nested
+        // thousands deep must end in an error, not in a stack overflow that kills the process.
+        if (depth_ >= maxNesting) {
+            fail(900, "invalid SQL statement (nesting deeper than " + std::to_string(maxNesting) + " levels)");
+        }
+        ++depth_;
+        struct Leave {
+            int &d;
+            ~Leave() { --d; }
+        } leave{depth_};
         std::vector<Elem> elems = build(b, e);
         mergeUnary(elems);
         collapseRuns(elems);
@@ -84,6 +94,7 @@ private:
     const std::vector<Token> &toks_;
     const Catalog &cat_;
     Result &out_;
+    int depth_ = 0;
 
     [[noreturn]] void fail(int code, const std::string &text) const { throw Error::ora(code, text, src_); }
 

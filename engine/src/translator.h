@@ -22,6 +22,10 @@ struct Token {
 
 std::vector<Token> tokenize(const std::string &text);
 
+// Deepest nesting of parentheses, CASE, sub-selects and PL/SQL blocks a statement may have; far
+// above any real statement, below what SQLite's parser stack takes (about 90 parentheses).
+constexpr int maxNesting = 64;
+
 // Every schema name of the host that resolves as written.
 bool isSchemaName(const std::string &upperName);
 // "KORVA_MAT.PARAMETRO_MATERIAIS" -> "KORVA_MAT.PARAMETRO_MATERIAIS" quoted for SQLite.

@@ -6,6 +6,7 @@
 #include "parametros_detalhe.h"
 #include "parametros_lista.h"
 #include "parametros_sql.h"
+#include "parametros_validacao.h"
 
 #include <lookup/lookuppesquisaglobal.h>
 #include <toolkit/db/datasource.h>
@@ -61,22 +62,6 @@ QGroupBox *grupo(const QString &nome, const QString &titulo, QWidget *pai)
 void corDeEdicao(QWidget *edit, bool habilitado)
 {
     controles::pinta(edit, habilitado ? controles::Fundo::Janela : controles::Fundo::Menu);
-}
-
-// The time of day of an "hh:mm" text; false when it is none.
-bool horaValida(const QString &texto)
-{
-    const QStringList partes = texto.trimmed().split(QLatin1Char(':'));
-    if (partes.size() != 2) {
-        return false;
-    }
-    bool horaOk = false;
-    bool minutoOk = false;
-    const QString h = partes.at(0).trimmed();
-    const QString m = partes.at(1).trimmed();
-    const int hora = h.toInt(&horaOk);
-    const int minuto = m.toInt(&minutoOk);
-    return horaOk && minutoOk && !h.isEmpty() && !m.isEmpty() && hora >= 0 && hora < 24 && minuto >= 0 && minuto < 60;
 }
 
 QStringList pesquisaUsuarios()
@@ -489,8 +474,8 @@ void AbaPedidosUsuarios::edtHoraPrazoExit()
     if (hora.remove(QLatin1Char(':')).trimmed().isEmpty()) {
         return;
     }
-    if (!horaValida(edtHoraPrazo->maskedValue())) {
-        tk::showMessage(QStringLiteral("não é uma hora válida!"));
+    if (!HoraValida(edtHoraPrazo->maskedValue())) {
+        tk::showMessage(QString::fromUtf8(kHoraInvalida));
         edtHoraPrazo->setFocus();
         tk::abort();
     }

@@ -3,6 +3,7 @@
 #include "abas_gerais_controles.h"
 #include "parametros_detalhe.h"
 #include "parametros_lista.h"
+#include "parametros_validacao.h"
 
 #include <data/dataroutines.h>
 #include <lookup/lookupmaterialfamiliagrupo.h>
@@ -650,6 +651,11 @@ void AbasRequisicoes::edtHoraExecucaoJobReservaExit()
         if (texto.trimmed() == QStringLiteral(":")) {
             hora->clear();
             return;
+        }
+        if (!HoraValida(texto)) {
+            tk::showMessage(QString::fromUtf8(kHoraInvalida));
+            edtHoraExecucaoJobReserva->setFocus();
+            tk::abort();
         }
         const double valor = ConverteHorasEmNumero(texto);
         if (hora->isNull() || hora->asFloat() != valor) {

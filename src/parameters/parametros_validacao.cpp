@@ -523,6 +523,10 @@ void Validacao::notificacoes()
                               "torna-se obrigatório!"),
                MsgType::Warning, QStringLiteral("edtHoraPrazo"));
     }
+    const QString prazo = texto(QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA"));
+    if (!QString(prazo).remove(QLatin1Char(':')).trimmed().isEmpty() && !HoraValida(prazo)) {
+        recusa(QString::fromUtf8(kHoraInvalida), MsgType::Warning, QStringLiteral("edtHoraPrazo"));
+    }
 }
 
 void Validacao::reserva()
@@ -541,6 +545,11 @@ void Validacao::reserva()
     if (nulo(QStringLiteral("HR_EXECUCAO_RESERVA")) || texto(QStringLiteral("HR_EXECUCAO_RESERVA")) == QLatin1String(":")) {
         recusa(reservaPrefixo() + QStringLiteral("o Horário Execução torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtHoraExecucaoJobReserva"));
+    }
+    // The column keeps the hour as a fraction of a day: a whole day or more is no time of day.
+    const double reserva = numero(QStringLiteral("HR_EXECUCAO_RESERVA"));
+    if (reserva < 0 || reserva >= 1) {
+        recusa(QString::fromUtf8(kHoraInvalida), MsgType::Warning, QStringLiteral("edtHoraExecucaoJobReserva"));
     }
 }
 
@@ -735,6 +744,21 @@ void ValidaParametros(tk::Query &linha, TF_Parametros_Materiais_Detalhe *tela, c
         mantemJobs();
     }
     validacao.regrasFinais();
+}
+
+bool HoraValida(const QString &texto)
+{
+    const QStringList partes = texto.trimmed().split(QLatin1Char(':'));
+    if (partes.size() != 2) {
+        return false;
+    }
+    bool horaOk = false;
+    bool minutoOk = false;
+    const QString h = partes.at(0).trimmed();
+    const QString m = partes.at(1).trimmed();
+    const int hora = h.toInt(&horaOk);
+    const int minuto = m.toInt(&minutoOk);
+    return horaOk && minutoOk && !h.isEmpty() && !m.isEmpty() && hora >= 0 && hora < 24 && minuto >= 0 && minuto < 60;
 }
 
 }  // namespace parametros

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QString;
+
 class TF_Parametros_Materiais_Detalhe;
 
 namespace tk {
@@ -20,5 +22,11 @@ namespace parametros {
 // columns, captions, focus targets); without it the columns alone are read and nothing is
 // focused. `mantemJobs` runs the job maintenance at its place in the sequence.
 void ValidaParametros(tk::Query &linha, TF_Parametros_Materiais_Detalhe *tela, const std::function<void()> &mantemJobs);
+
+// The hour fields' refusal, on leaving the field and at the save alike.
+inline constexpr const char *kHoraInvalida = "não é uma hora válida!";
+
+// Whether an "hh:mm" text is a time of day (00:00 to 23:59); "99:99" would schedule a job days later.
+bool HoraValida(const QString &texto);
 
 }  // namespace parametros

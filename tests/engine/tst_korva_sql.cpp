@@ -11,6 +11,7 @@ private slots:
     void printsHeaderAndTabSeparatedRows();
     void readsStatementsFromStandardInput();
     void reportsTheDatabaseErrorAndFails();
+    void refusesACriterionNestedTooDeep();
 
 private:
     QTemporaryDir dir_;
@@ -70,6 +71,15 @@ void KorvaSqlTest::reportsTheDatabaseErrorAndFails()
     const Run wrong = run({"--db", db_, "--password", "wrong", "-c", "SELECT 1 FROM DUAL"});
     QCOMPARE(wrong.status, 1);
     QVERIFY(wrong.err.startsWith("ORA-01017"));
+}
+
+void KorvaSqlTest::refusesACriterionNestedTooDeep()
+{
+    const QString criterion = QStringLiteral("(").repeated(20000) + "1 = 1" + QStringLiteral(")").repeated(20000);
+    const Run r = run({"--db", db_, "-c", "SELECT COUNT(*) N FROM KORVA.EMPRESA WHERE " + criterion});
+    QCOMPARE(r.status, 1);  // a crash would give a signal, not this status
+    QCOMPARE(r.err.trimmed(), QStringLiteral("ORA-00900: invalid SQL statement (nesting deeper than 64 levels)"));
+    QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(KorvaSqlTest)

@@ -82,7 +82,8 @@ void RoutinesTest::errorMessageTranslation()
 {
     QFETCH(QString, raw);
     QFETCH(QString, translated);
-    db_->exec("INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00001', 'Registro já cadastrado.')");
+    db_->exec("UPDATE KORVA.MENSAGEM_ERRO SET MENSAGEM = 'Registro já cadastrado.' WHERE CODIGO = 'ORA-00001'");
+    db_->exec("DELETE FROM KORVA.MENSAGEM_ERRO WHERE CODIGO = 'ORA-00942'");
     const Value v = db_->scalar("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", Value::text(raw.toStdString())}});
     QCOMPARE(QString::fromStdString(v.toText()), translated);
 }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 using korva::db::Error;
 using korva::db::Session;
 using korva::db::Value;
@@ -19,6 +21,8 @@ private slots:
     void failingStatementChangesNothing_data();
     void failingStatementChangesNothing();
     void blockRunsCallsAndDmlAsOneUnit();
+    void deepNestingIsRefusedNotACrash_data();
+    void deepNestingIsRefusedNotACrash();
     void blockLoopsOverAQuery();
     void bindsKeepValuesAndTypes();
     void sequencesHandOutIncreasingValues();
@@ -26,6 +30,10 @@ private slots:
     void faultHookFailsTheChosenStatement();
     void clockOffsetMovesSysdate();
     void roleNeedsItsPasswordAndNeverShowsIt();
+    void storageFailuresReachUsersAsOracleErrors_data();
+    void storageFailuresReachUsersAsOracleErrors();
+    void everyDatabaseTranslatesTheCommonErrors_data();
+    void everyDatabaseTranslatesTheCommonErrors();
 
 private:
     std::unique_ptr<TestDb> db_;
@@ -157,6 +165,48 @@ void SessionTest::failingStatementChangesNothing()
     }
 }
 
+// The engine's bound on nesting (parentheses, CASE, sub-selects, blocks).
+constexpr int kMaxNesting = 64;
+
+void SessionTest::deepNestingIsRefusedNotACrash_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");  // 0: runs and returns 1
+    const auto nest = [](int n, const QString &open, const QString &inner, const QString &close) {
+        return open.repeated(n) + inner + close.repeated(n);
+    };
+    // The list screen's criterion of 40 KB that used to overflow the stack.
+    QTest::newRow("20000 parentheses") << "SELECT 1 FROM DUAL WHERE " + nest(20000, "(", "1 = 1", ")") << 900;
+    QTest::newRow("deep CASE") << "SELECT " + nest(5000, "CASE WHEN 1 = 1 THEN ", "1", " END") + " FROM DUAL" << 900;
+    QTest::newRow("deep sub-select") << "SELECT " + nest(5000, "(SELECT ", "1", " FROM DUAL)") + " FROM DUAL" << 900;
+    QTest::newRow("deep function calls") << "SELECT " + nest(5000, "NVL(", "1", ", 0)") + " FROM DUAL" << 900;
+    QTest::newRow("deep blocks") << nest(5000, "BEGIN ", "NULL;", " END;") << 6550;
+    QTest::newRow("deep IF in a block")
+        << "BEGIN " + nest(5000, "IF 1 = 1 THEN ", "NULL;", " END IF;") + " END;" << 6550;
+    QTest::newRow("parentheses just under the limit")
+        << "SELECT 1 FROM DUAL WHERE " + nest(kMaxNesting - 1, "(", "1 = 1", ")") << 0;
+    QTest::newRow("blocks just under the limit") << nest(kMaxNesting - 1, "BEGIN ", "NULL;", " END;") << 0;
+}
+
+void SessionTest::deepNestingIsRefusedNotACrash()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    try {
+        if (statement.startsWith("BEGIN")) {
+            db_->exec(statement.toStdString());
+        } else {
+            QCOMPARE(db_->scalar(statement.toStdString()).toInteger(), 1);
+        }
+        QCOMPARE(code, 0);
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), code);
+        QVERIFY2(QString::fromStdString(e.what()).contains(
+                     QStringLiteral("nesting deeper than %1 levels").arg(kMaxNesting)),
+                 e.what());
+    }
+}
+
 void SessionTest::blockRunsCallsAndDmlAsOneUnit()
 {
     makeTable();
@@ -275,6 +325,132 @@ void SessionTest::roleNeedsItsPasswordAndNeverShowsIt()
     } catch (const Error &e) {
         QCOMPARE(e.code(), 1924);
     }
+}
+
+// Each case provokes a real failure of the file or of its locks; the user must meet Oracle's code and
+// text on the first line, with SQLite's words at most on the lines after it.
+void SessionTest::storageFailuresReachUsersAsOracleErrors_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("read-only file opened for writing")
+        << "readonly" << 16000 << "ORA-16000: database or pluggable database open for read-only access";
+    QTest::newRow("database created in a missing directory")
+        << "missing directory" << 1119 << "ORA-01119: error in creating database file '%1'";
+    QTest::newRow("database path that is a directory")
+        << "directory" << 1157 << "ORA-01157: cannot identify/lock data file 1 - see DBWR trace file";
+    QTest::newRow("row written by another session")
+        << "locked" << 54 << "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+    QTest::newRow("file that is not a database")
+        << "not a database" << 1578 << "ORA-01578: ORACLE data block corrupted (file # 1, block # 0)";
+}
+
+void SessionTest::storageFailuresReachUsersAsOracleErrors()
+{
+    QFETCH(QString, situation);
+    QFETCH(int, code);
+    QFETCH(QString, firstLine);
+    makeTable();
+    const QString dir = QFileInfo(db_->qpath()).absolutePath();
+    std::shared_ptr<Session> other;
+    std::function<void()> act;
+    if (situation == "readonly") {
+        // Root writes through any mode bits, so the file is opened as an unprivileged user would.
+        QFile::setPermissions(db_->qpath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                       | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const uid_t uid = geteuid();
+        if (uid == 0) {
+            QVERIFY(seteuid(65534) == 0);
+        }
+        try {
+            other = Session::open({db_->path(), TestDb::kUser, TestDb::kPassword});
+        } catch (...) {
+            if (uid == 0) {
+                QVERIFY(seteuid(0) == 0);
+            }
+            throw;
+        }
+        if (uid == 0) {
+            QVERIFY(seteuid(0) == 0);
+        }
+        act = [&] { other->execute("INSERT INTO KORVA_MAT.T_TESTE (ID, NOME) VALUES (1, 'A')"); };
+    } else if (situation == "missing directory") {
+        const std::string path = (dir + "/nao-existe/novo.db").toStdString();
+        firstLine = firstLine.arg(QString::fromStdString(path));
+        act = [path] { Session::create(path, TestDb::kUser, TestDb::kPassword); };
+    } else if (situation == "directory") {
+        act = [&] { Session::open({dir.toStdString(), TestDb::kUser, TestDb::kPassword}); };
+    } else if (situation == "locked") {
+        other = Session::open({db_->path(), TestDb::kUser, TestDb::kPassword});
+        other->begin();
+        other->execute("INSERT INTO KORVA_MAT.T_TESTE (ID, NOME) VALUES (1, 'A')");
+        db_->session().setLockTimeout(10);
+        act = [&] { db_->exec("INSERT INTO KORVA_MAT.T_TESTE (ID, NOME) VALUES (2, 'B')"); };
+    } else {
+        const QString path = dir + "/lixo.db";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        act = [path] { Session::open({path.toStdString(), TestDb::kUser, TestDb::kPassword}); };
+    }
+    try {
+        act();
+        QFAIL("the failure was not reported");
+    } catch (const Error &e) {
+        const QString text = QString::fromStdString(e.what());
+        QCOMPARE(e.code(), code);
+        QCOMPARE(text.section('\n', 0, 0), firstLine);
+        QVERIFY2(!text.startsWith("ORA-00600") && !text.section('\n', 0, 0).contains('['), qPrintable(text));
+    }
+    if (other) {
+        other->rollback();
+    }
+}
+
+// On a database created without demo data the storage errors and the common ones reach the user in
+// Portuguese through the same lookup the screens use.
+void SessionTest::everyDatabaseTranslatesTheCommonErrors_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("translated");
+    QTest::newRow("no data") << "ORA-01403: no data found" << "Nenhum registro encontrado.";
+    QTest::newRow("precision") << "ORA-01438: value larger than specified precision allowed for this column"
+                               << "Valor informado maior que a precisão permitida para o campo.";
+    QTest::newRow("privileges") << "ORA-01031: insufficient privileges"
+                                << "Privilégios insuficientes para executar a operação.";
+    QTest::newRow("busy") << "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"
+                          << "Registro bloqueado por outro usuário. Tente novamente em instantes.";
+    QTest::newRow("too large") << "ORA-12899: value too large for column \"KORVA_MAT\".\"T\".\"C\" (actual: 5, maximum: 3)"
+                               << "Valor informado maior que o tamanho permitido para o campo.";
+    QTest::newRow("cancel") << "ORA-01013: user requested cancel of current operation"
+                            << "Operação cancelada pelo usuário.";
+    QTest::newRow("read only") << "ORA-16000: database or pluggable database open for read-only access"
+                               << "O banco de dados está aberto somente para leitura. Não é possível gravar informações.";
+    QTest::newRow("disk full") << "ORA-01237: cannot extend datafile 1\nORA-01110: data file 1: '/x'"
+                               << "Espaço em disco esgotado. Não foi possível gravar as informações no banco de dados.";
+    QTest::newRow("cannot open") << "ORA-01157: cannot identify/lock data file 1 - see DBWR trace file"
+                                 << "Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se há "
+                                    "permissão de acesso.";
+    QTest::newRow("cannot create") << "ORA-01119: error in creating database file '/x/y.db'"
+                                   << "Não foi possível criar o arquivo do banco de dados. Verifique se a pasta existe e "
+                                      "se há permissão de gravação.";
+    QTest::newRow("corrupt") << "ORA-01578: ORACLE data block corrupted (file # 1, block # 0)"
+                             << "O arquivo do banco de dados está danificado. Procure o suporte.";
+    QTest::newRow("i/o") << "ORA-27072: File I/O error"
+                         << "Erro de leitura ou gravação no arquivo do banco de dados. Procure o suporte.";
+    QTest::newRow("memory") << "ORA-04030: out of process memory when trying to allocate memory"
+                            << "Memória insuficiente para concluir a operação.";
+}
+
+void SessionTest::everyDatabaseTranslatesTheCommonErrors()
+{
+    QFETCH(QString, raw);
+    QFETCH(QString, translated);
+    const Value v = db_->scalar("SELECT KORVA.PKG_ERRO.MENSAGEM_ERRO(:1) FROM DUAL", {{"1", Value::text(raw.toStdString())}});
+    QCOMPARE(QString::fromStdString(v.toText()), translated);
 }
 
 QTEST_GUILESS_MAIN(SessionTest)

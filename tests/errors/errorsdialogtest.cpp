@@ -115,6 +115,7 @@ private slots:
     {
         db = std::make_unique<TestDb>();
         db->exec("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+        db->exec("DELETE FROM KORVA.MENSAGEM_ERRO WHERE CODIGO IN ('ORA-00942', 'ORA-00001', 'ORA-01979', 'ORA-01476')");
         db->exec("INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00942', :M)",
                  {{"M", Value::text(kTwoLineTranslation)}});
         db->exec("INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00001', "

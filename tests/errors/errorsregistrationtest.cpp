@@ -21,7 +21,7 @@ private slots:
     void startUpDbSyncAndLibExit()
     {
         TestDb db;
-        db.exec("INSERT INTO KORVA.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00942', 'Tabela não encontrada.')");
+        db.exec("UPDATE KORVA.MENSAGEM_ERRO SET MENSAGEM = 'Tabela não encontrada.' WHERE CODIGO = 'ORA-00942'");
         tk::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.adoptHandle(db.handle());

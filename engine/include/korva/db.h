@@ -126,6 +126,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // How long a statement waits for a row or table another session holds before failing with
+    // ORA-00054; five seconds unless set.
+    void setLockTimeout(int milliseconds);
 
     std::string user() const;
 

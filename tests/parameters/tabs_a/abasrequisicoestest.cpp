@@ -62,15 +62,18 @@ private slots:
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<double>("esperado");  // -1: null
-        QTest::newRow("07:30") << "0730" << 0.3125;
-        QTest::newRow("25:00 is more than a day") << "2500" << 25.0 / 24;
-        QTest::newRow("the empty mask clears the hour") << "" << -1.0;
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("07:30") << "0730" << 0.3125 << QString();
+        // Company 1 keeps its 06:30: a job would otherwise run a day later.
+        QTest::newRow("25:00 is refused") << "2500" << 6.5 / 24 << "não é uma hora válida!";
+        QTest::newRow("the empty mask clears the hour") << "" << -1.0 << QString();
     }
 
     void leaving_the_reservation_hour_stores_its_day_fraction()
     {
         QFETCH(QString, digitado);
         QFETCH(double, esperado);
+        QFETCH(QString, mensagem);
         double obtido = -2;
         f->altera(1, [&](QDialog &) {
             mostra(f->detalhe()->tsRequisicoes);
@@ -79,7 +82,11 @@ private slots:
             obtido = hora->isNull() ? -1.0 : hora->asFloat();
         });
         QVERIFY2(qAbs(obtido - esperado) < 1e-9, qPrintable(QString::number(obtido, 'f', 10)));
-        QVERIFY(f->dialogos.messages().isEmpty());
+        QStringList mostradas;
+        for (const auto &m : f->dialogos.messages()) {
+            mostradas << m.text;
+        }
+        QCOMPARE(mostradas.join(QLatin1Char('\n')), mensagem);
     }
 
     void checking_pending_cancellation_asks_and_a_no_leaves_it_clear()
