@@ -1,7 +1,7 @@
 // The plug-in's life in the host, through the built library: what its start-up creates, errors
 // reaching the error dialog, the accounting branch, the host's "Idioma" and "Empresa" re-syncs
 // while the screen is open, LibExit, and a host that ends without calling LibExit.
-#include "acceptance.h"
+#include "telas.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 using acceptance::Module;
+using acceptance::Telas;
 
 namespace {
 
@@ -58,39 +59,33 @@ class LifecycleTest : public QObject {
 private:
     std::unique_ptr<Module> m;
 
-    QWidget *list() const { return Module::window(QStringLiteral("F_Parametros_Materiais")); }
+    std::unique_ptr<Telas> t;
 
-    QAbstractItemView *grid() const { return Module::find<QAbstractItemView>(list(), QStringLiteral("DBGrid1")); }
+    static QWidget *list() { return Telas::list(); }
+    static QAbstractItemView *grid() { return Telas::grid(); }
 
     // The list's first column is the company code, whatever its title's language.
-    QString currentCompany() const
+    static QString currentCompany()
     {
         return grid()->model()->index(grid()->currentIndex().row(), 0).data().toString();
     }
 
-    // Opens the detail screen of the current row, runs `inside` there and leaves without saving
-    // (answering "Não" if asked whether to save).
+    // Opens the detail screen of the current row, runs `inside` there and leaves without saving.
     void alter(const std::function<void(QWidget *)> &inside)
     {
-        m->when(QStringLiteral("F_Parametros_Materiais_Detalhe"), [this, inside](QWidget *detail) {
-            inside(detail);
-            if (detail->isVisible()) {
-                m->answer(QStringLiteral("Não"), true);
-                Module::key(detail, Qt::Key_Escape);
-                m->settleOptional();
-            }
-        });
-        Module::click(Module::find(list(), QStringLiteral("B_Altera")));
+        t->detail([] { Module::click(Telas::button(list(), "B_Altera")); }, inside);
     }
 
 private slots:
     void initTestCase()
     {
         m = std::make_unique<Module>();
+        t = std::make_unique<Telas>(*m);
     }
 
     void cleanupTestCase()
     {
+        t.reset();
         m.reset();
     }
 
