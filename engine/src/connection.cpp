@@ -921,6 +921,13 @@ void Session::setLockTimeout(int milliseconds)
     sqlite3_busy_timeout(conn_->db(), milliseconds);
 }
 double Session::clockOffset() const { return conn_->clockOffset; }
+void Session::interrupt()
+{
+    if (sqlite3 *db = conn_->db()) {
+        sqlite3_interrupt(db);
+    }
+}
+void Session::releaseIdleReads() {}
 
 Translation translateForTest(const std::string &oracleSql)
 {

@@ -130,6 +130,15 @@ public:
     // ORA-00054; five seconds unless set.
     void setLockTimeout(int milliseconds);
 
+    // Cancels the statement this connection is running, from any thread: it fails with
+    // ORA-01013 and the connection stays usable (an open transaction is to be rolled back).
+    // A call while nothing runs does nothing.
+    void interrupt();
+    // Lets go of the read transactions that partially fetched queries of this connection hold,
+    // so an idle screen keeps no snapshot open; each such query resumes on its next fetch
+    // after the rows it already delivered.
+    void releaseIdleReads();
+
     std::string user() const;
 
     // Test hooks (process-wide for this connection).

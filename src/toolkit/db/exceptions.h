@@ -26,6 +26,13 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A cached record that another user changed or deleted after it was read: its UPDATE or
+// DELETE found no row as read, so nothing of it was written.
+class RecordConflictError : public DatabaseError {
+public:
+    explicit RecordConflictError(const QString &message) : DatabaseError(message) {}
+};
+
 // A value that cannot be read as the type asked for, in words a user can act on ("'abc' não
 // é um valor numérico válido.", "Não foi possível converter um valor do tipo (Blob) para o tipo
 // (Double).").
