@@ -1,7 +1,7 @@
 // korva-bench: the engine and the dataset layer against SQLite's C API on the same file.
 //
 //   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
-//               [--repeat-dialog N] [--user U --password P]
+//               [--repeat-dialog N] [--user U]
 //       runs every measurement, each in a process of its own, and prints the table
 //   korva-bench compare open|search|search-dataset|dialog-open|dialog-search --db PATH [--pattern TEXT]
 //               [--repeat N]
@@ -14,8 +14,8 @@
 // The dialog measurements run the search dialog in a QApplication on the offscreen platform;
 // the pattern's word, without its wildcards, is what is typed into the dialog.
 //
-// The login comes from the options or the settings (user_name, password); children get the
-// password through the environment, never on their command line.
+// The user comes from --user or the setting user_name, the password from the setting password
+// (settings file or KORVA_PASSWORD), never from a command line; children get it through the environment.
 #include "bench_measure.h"
 
 #include <korva/db.h>
@@ -39,12 +39,12 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
-                 "                   [--repeat-search N] [--repeat-dialog N] [--user U --password P]\n"
+                 "                   [--repeat-search N] [--repeat-dialog N] [--user U]\n"
                  "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N]\n"
                  "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
                  "                   dialog-open-sqlite|dialog-search|dialog-search-sqlite\n"
-                 "                   --db PATH [--pattern TEXT] [--repeat N] [--user U --password P]\n");
+                 "                   --db PATH [--pattern TEXT] [--repeat N] [--user U]\n");
 }
 
 struct Options {
@@ -113,8 +113,11 @@ Options parse(int argc, char **argv)
             o.repeatDialog = parseCount(next());
         } else if (a == "--user") {
             o.user = next();
-        } else if (a == "--password") {
-            o.password = next();
+        } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
+            std::fprintf(stderr, "korva-bench: --password is not accepted: a command line is visible to every user of the\n"
+                                 "machine. The password comes from the setting \"password\" (the settings file, or the\n"
+                                 "environment variable KORVA_PASSWORD).\n");
+            std::exit(2);
         } else {
             usage();
             std::exit(a == "-h" || a == "--help" ? 0 : 2);
@@ -123,9 +126,7 @@ Options parse(int argc, char **argv)
     if (o.user.empty()) {
         o.user = korva::db::setting("user_name", "KORVA");
     }
-    if (o.password.empty()) {
-        o.password = korva::db::setting("password");
-    }
+    o.password = korva::db::setting("password");
     return o;
 }
 

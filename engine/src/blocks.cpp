@@ -230,7 +230,7 @@ private:
             }
             values.push_back(it->second);
         }
-        auto rows = c_.queryInternal(r.sql, values);
+        auto rows = c_.queryAsSession(r.sql, values);
         return rows.empty() ? Value() : rows[0][0];
     }
 
@@ -331,7 +331,7 @@ private:
             }
             values.push_back(it->second);
         }
-        auto rows = c_.queryInternal("SELECT CASE WHEN " + cond + " THEN 1 ELSE 0 END", values);
+        auto rows = c_.queryAsSession("SELECT CASE WHEN " + cond + " THEN 1 ELSE 0 END", values);
         return rows[0][0];
     }
 
@@ -406,8 +406,11 @@ void executeBlock(Connection &c, const std::string &text, const std::vector<Toke
     try {
         runner.run(1, end, env);
     } catch (...) {
-        c.execInternal("ROLLBACK TO KORVA_BLOCK");
-        c.execInternal("RELEASE KORVA_BLOCK");
+        // A cancelled write has already rolled the whole transaction back, savepoint included.
+        if (c.inTransaction()) {
+            c.execInternal("ROLLBACK TO KORVA_BLOCK");
+            c.execInternal("RELEASE KORVA_BLOCK");
+        }
         throw;
     }
     c.execInternal("RELEASE KORVA_BLOCK");
@@ -446,6 +449,7 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
     std::vector<std::string> defs;
     std::vector<std::string> dateColumns;
     std::vector<std::string> numberColumns;
+    std::map<std::string, std::pair<int, int>> numberDigits;  // declared (precision, scale)
     std::vector<std::string> tableConstraints;
     size_t start = i + 1;
     int depth = 0;
@@ -505,7 +509,9 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
             const size_t q = matchParen(t, p, e, text);
             for (size_t s = p + 1; s < q; ++s) {
                 if (t[s].kind == Tk::Number) {
-                    sizes.push_back(t[s].text);
+                    sizes.push_back((isOp(t, s - 1, "-") ? "-" : "") + t[s].text);
+                } else if (isOp(t, s, "*")) {
+                    sizes.push_back("38");  // NUMBER(*, s): Oracle's largest precision
                 }
             }
             p = q + 1;
@@ -524,6 +530,10 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
                 decl += "(" + sizes[0] + (sizes.size() > 1 ? "," + sizes[1] : "") + ")";
             }
             numberColumns.push_back(col);
+            // FLOAT(p) counts binary digits and an unsized NUMBER takes any value.
+            if (!sizes.empty() && type != "FLOAT") {
+                numberDigits[col] = {std::atoi(sizes[0].c_str()), sizes.size() > 1 ? std::atoi(sizes[1].c_str()) : 0};
+            }
         } else if (type == "DATE" || type == "TIMESTAMP") {
             decl = "DATE";
             dateColumns.push_back(col);
@@ -596,15 +606,38 @@ void createTable(Connection &c, const std::string &text, const std::vector<Token
         c.raise(rc, text);
     }
     // Text written into a NUMBER column converts with the session's decimal character, or fails
-    // with ORA-01722, as Oracle's implicit conversion does.
+    // with ORA-01722, as Oracle's implicit conversion does. A NUMBER(p,s) column keeps the value
+    // rounded to its scale, or refuses it with ORA-01438 (ORA_NUM_FIT); a whole number inside
+    // the limits, the usual case, is let through without calling it.
     if (!numberColumns.empty()) {
         const std::string qt = sql::quoteIdent(table);
         std::string when;
         std::string set;
         for (const std::string &col : numberColumns) {
             const std::string qc = sql::quoteIdent(col);
-            when += std::string(when.empty() ? "" : " OR ") + "typeof(NEW." + qc + ") = 'text'";
-            set += std::string(set.empty() ? "" : ", ") + qc + " = ORA_NUM_NORM(" + qc + ")";
+            const std::string nc = "NEW." + qc;
+            when += when.empty() ? "" : " OR ";
+            set += set.empty() ? "" : ", ";
+            const auto digits = numberDigits.find(col);
+            if (digits == numberDigits.end()) {
+                when += "typeof(" + nc + ") = 'text'";
+                set += qc + " = ORA_NUM_NORM(" + qc + ")";
+                continue;
+            }
+            const auto [precision, scale] = digits->second;
+            const std::string fit = "ORA_NUM_FIT(%, " + std::to_string(precision) + ", " + std::to_string(scale) + ")";
+            const auto fitOf = [&fit](const std::string &v) {
+                std::string f = fit;
+                return f.replace(f.find('%'), 1, v);
+            };
+            std::string usual = nc + " IS NULL";
+            if (scale >= 0 && precision - scale <= 18) {
+                std::string limit = "1";
+                limit.append(static_cast<size_t>(std::max(0, precision - scale)), '0');
+                usual += " OR (typeof(" + nc + ") = 'integer' AND " + nc + " > -" + limit + " AND " + nc + " < " + limit + ")";
+            }
+            when += "(NOT (" + usual + ") AND " + nc + " IS NOT " + fitOf(nc) + ")";
+            set += qc + " = " + fitOf(qc);
         }
         const std::string body = " WHEN " + when + " BEGIN UPDATE " + qt + " SET " + set + " WHERE rowid = NEW.rowid; END";
         c.execInternal("CREATE TRIGGER " + sql::quoteIdent(table + "$NUM$I") + " AFTER INSERT ON " + qt + body);
@@ -679,6 +712,13 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
 {
     const std::string verb = t[0].text;
     size_t i = 1;
+    // Objects, users, roles and grants are the administrator's; anyone may change their own
+    // password, and TRUNCATE is a delete of a table the session reaches.
+    const bool ownPassword = verb == "ALTER" && isWord(t, 1, "USER") && t.size() > 2 && upperAscii(t[2].text) == c.user
+                             && isWord(t, 3, "IDENTIFIED");
+    if (verb != "TRUNCATE" && !ownPassword) {
+        c.requireDba(text);
+    }
     if (verb == "CREATE") {
         bool orReplace = false;
         if (isWord(t, i, "OR") && isWord(t, i + 1, "REPLACE")) {
@@ -768,8 +808,15 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
                 throw Error::ora(2289, "sequence does not exist", text);
             }
         } else if (what == "USER" || what == "ROLE") {
-            c.execInternal("DELETE FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = ?2",
-                           {Value::text(name), Value::integer(what == "USER" ? 1 : 0)});
+            const std::int64_t number = objectNumber(c, name, what == "USER" ? 1 : 0);
+            if (number < 0) {
+                throw what == "USER" ? Error::ora(1918, "user '" + name + "' does not exist", text)
+                                     : Error::ora(1919, "role '" + name + "' does not exist", text);
+            }
+            // Its grants go with it: a later user or role given the same number inherits nothing.
+            c.execInternal("DELETE FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 OR \"PRIVILEGE#\" = ?1",
+                           {Value::integer(number)});
+            c.execInternal("DELETE FROM \"SYS.USER$\" WHERE \"USER#\" = ?1", {Value::integer(number)});
         } else {
             throw Error::ora(950, "invalid DROP option", text);
         }
@@ -794,6 +841,7 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
                 c.execInternal("DELETE FROM \"SYS.SYSAUTH$\" WHERE \"GRANTEE#\" = ?1 AND \"PRIVILEGE#\" = ?2",
                                {Value::integer(user), Value::integer(role)});
             }
+            c.refreshPrivileges();
         }
     } else if (verb == "ALTER" && isWord(t, 1, "USER") && isWord(t, 3, "IDENTIFIED") && isWord(t, 4, "BY") && t.size() > 5) {
         c.execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1",
@@ -818,7 +866,15 @@ void executeSetRole(Connection &c, const std::string &text, const std::vector<To
     }
     const std::string role = upperAscii(t[2].text);
     if (role == "NONE" || role == "ALL") {
-        c.roleEnabled = role == "ALL";
+        // ALL enables the granted roles that need no password; SET ROLE never bypasses one.
+        c.roleEnabled = role == "ALL"
+                        && !c.queryInternal("SELECT 1 FROM \"SYS.SYSAUTH$\" a JOIN \"SYS.USER$\" u ON u.\"USER#\" = a.\"GRANTEE#\" "
+                                            "JOIN \"SYS.USER$\" r ON r.\"USER#\" = a.\"PRIVILEGE#\" "
+                                            "WHERE u.NAME = ?1 AND r.NAME = 'KORVA_USER' AND r.\"TYPE#\" = 0 "
+                                            "AND r.PASSWORD IS NULL",
+                                            {Value::text(c.user)})
+                                .empty();
+        c.refreshPrivileges();
         return;
     }
     const auto roleRows = c.queryInternal("SELECT \"USER#\", PASSWORD FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = 0",
@@ -834,11 +890,23 @@ void executeSetRole(Connection &c, const std::string &text, const std::vector<To
     const Value stored = roleRows[0][1];
     if (!stored.isNull()) {
         const bool given = isWord(t, 3, "IDENTIFIED") && isWord(t, 4, "BY") && t.size() > 5;
-        if (!given || !checkPassword(rawToken(text, t[5]), stored.toText())) {
+        const std::string password = given ? rawToken(text, t[5]) : std::string();
+        if (!given || !checkPassword(password, stored.toText())) {
             throw Error::ora(1979, "missing or invalid password for role '" + role + "'", masked);
         }
+        if (passwordNeedsUpgrade(stored.toText())) {
+            try {
+                c.execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE \"USER#\" = ?2 AND PASSWORD = ?3",
+                               {Value::text(hashPassword(password)), roleRows[0][0], stored});
+            } catch (const Error &) {
+                // Not writable now (read-only file, busy): upgraded at a later SET ROLE.
+            }
+        }
     }
-    c.roleEnabled = true;
+    // As in Oracle, SET ROLE enables the roles it names and no others; the administrator's DBA
+    // is the user's own and stays.
+    c.roleEnabled = role == "KORVA_USER";
+    c.refreshPrivileges();
 }
 
 }  // namespace korva::db

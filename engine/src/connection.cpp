@@ -8,15 +8,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 namespace korva::db {
 
@@ -31,6 +37,15 @@ std::map<Handle, std::weak_ptr<Connection>> &registry()
 std::atomic<Handle> nextHandle{0x4b00};
 
 bool startsWith(const std::string &s, const char *p) { return s.rfind(p, 0) == 0; }
+
+// Counts the engine's own statements in progress, nested ones included, on every way out.
+struct Elevation {
+    int &depth;
+    explicit Elevation(int &d) : depth(d) { ++depth; }
+    ~Elevation() { --depth; }
+    Elevation(const Elevation &) = delete;
+    Elevation &operator=(const Elevation &) = delete;
+};
 
 // Failures of the storage itself (disk, file, locks, cancel) as Oracle reports them. The first line is
 // what the user meets; the lines after it follow Oracle's error stack and keep SQLite's own words for
@@ -113,18 +128,20 @@ void resultValue(sqlite3_context *ctx, const Value &v)
     }
 }
 
-std::string hashPassword(const std::string &password)
+namespace {
+
+constexpr char kArgon2Prefix[] = "$argon2id$";
+
+void initSodium()
 {
-    QByteArray salt(16, 0);
-    for (auto &b : salt) {
-        b = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    static const int ready = sodium_init();
+    if (ready < 0) {
+        throw Error::ora(600, "internal error code, arguments: [sodium_init]");
     }
-    const QByteArray h = QCryptographicHash::hash(salt + QByteArray::fromStdString(password),
-                                                  QCryptographicHash::Sha256);
-    return "S:" + salt.toHex().toStdString() + ":" + h.toHex().toStdString();
 }
 
-bool checkPassword(const std::string &password, const std::string &stored)
+// The hashes of the first databases: "S:" + hex salt + ":" + hex SHA-256(salt + password).
+bool checkLegacyPassword(const std::string &password, const std::string &stored)
 {
     const QStringList parts = QString::fromStdString(stored).split(':');
     if (parts.size() != 3 || parts[0] != "S") {
@@ -133,14 +150,138 @@ bool checkPassword(const std::string &password, const std::string &stored)
     const QByteArray salt = QByteArray::fromHex(parts[1].toLatin1());
     const QByteArray h = QCryptographicHash::hash(salt + QByteArray::fromStdString(password),
                                                   QCryptographicHash::Sha256);
-    return h.toHex() == parts[2].toLatin1();
+    const QByteArray expected = parts[2].toLatin1().toLower();
+    const QByteArray given = h.toHex();
+    return expected.size() == given.size() && sodium_memcmp(expected.constData(), given.constData(),
+                                                            static_cast<size_t>(given.size())) == 0;
+}
+
+}  // namespace
+
+std::string hashPassword(const std::string &password)
+{
+    initSodium();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0) {
+        throw Error::ora(4030, "out of process memory when trying to allocate memory (password hash)");
+    }
+    return out;
+}
+
+bool checkPassword(const std::string &password, const std::string &stored)
+{
+    if (startsWith(stored, kArgon2Prefix)) {
+        initSodium();
+        return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    }
+    return checkLegacyPassword(password, stored);
+}
+
+bool passwordNeedsUpgrade(const std::string &stored)
+{
+    if (!startsWith(stored, kArgon2Prefix)) {
+        return true;
+    }
+    initSodium();
+    return crypto_pwhash_str_needs_rehash(stored.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+           != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Privileges. The authorizer sees every table a statement reads or writes when it is prepared;
+// the engine's own statements (routines, catalogue upkeep) run elevated and are never refused.
+
+bool Connection::mayReach(const std::string &object) const
+{
+    const std::string name = upperAscii(object);
+    if (name == "DUAL") {
+        return true;
+    }
+    if (startsWith(name, "SYS.") || name == "KORVA$SEQUENCE" || startsWith(name, "SQLITE_")) {
+        return isDba;
+    }
+    return isDba || roleEnabled;
+}
+
+void Connection::requireDba(const std::string &statement) const
+{
+    if (elevated_ == 0 && !isDba) {
+        throw Error::ora(1031, "insufficient privileges", statement);
+    }
+}
+
+int authorizeStatement(void *data, int action, const char *third, const char *, const char *, const char *context)
+{
+    auto *c = static_cast<Connection *>(data);
+    if (c->elevated_ > 0 || c->isDba) {
+        return SQLITE_OK;
+    }
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: {
+        // Inside a view or trigger the object that counts is the view or trigger itself, which
+        // was checked when the statement named it.
+        const char *object = context ? context : third;
+        if (object && !c->mayReach(object)) {
+            c->deniedCode_ = 942;
+            return SQLITE_DENY;
+        }
+        if (action != SQLITE_READ && !context && upperAscii(third ? third : "") == "DUAL") {
+            c->deniedCode_ = 1031;  // everyone reads DUAL; nobody but the administrator changes it
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_OK;
+    default:
+        // Schema changes, pragmas, ATTACH: administrators' business.
+        c->deniedCode_ = 1031;
+        return SQLITE_DENY;
+    }
+}
+
+void Connection::refreshPrivileges()
+{
+    requireOpen();
+    if (user != "SYS") {
+        isDba = !queryInternal("SELECT 1 FROM \"SYS.SYSAUTH$\" a JOIN \"SYS.USER$\" u ON u.\"USER#\" = a.\"GRANTEE#\" "
+                               "JOIN \"SYS.USER$\" r ON r.\"USER#\" = a.\"PRIVILEGE#\" "
+                               "WHERE u.NAME = ?1 AND u.\"TYPE#\" = 1 AND r.NAME = 'DBA' AND r.\"TYPE#\" = 0",
+                               {Value::text(user)})
+                     .empty();
+    }
+    // Installing the authorizer again expires every prepared statement of the connection.
+    sqlite3_set_authorizer(db_, authorizeStatement, this);
 }
 
 Connection::Connection(const std::string &path, bool create)
 {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    // A file this user may only read is opened read-only, so that its WAL index can live in
+    // memory and writing fails as Oracle's read-only database does.
+    const bool readOnly = !create && ::access(path.c_str(), W_OK) != 0 && ::access(path.c_str(), R_OK) == 0;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
+                      | SQLITE_OPEN_FULLMUTEX;
     if (!create && !QFile::exists(QString::fromStdString(path))) {
         throw Error::ora(12154, "TNS:could not resolve the connect identifier specified");
+    }
+    if (create) {
+        // Readable by its owner only from the first byte; SQLite gives its journal, WAL and
+        // shared-memory files the mode of the database file.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
     }
     const int openRc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (openRc != SQLITE_OK) {
@@ -157,13 +298,15 @@ Connection::Connection(const std::string &path, bool create)
         throw Error::ora(12154, "TNS:could not resolve the connect identifier specified\nAdditional information: "
                                     + std::to_string(openRc) + " (" + msg + ")");
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &Connection::busyHandler, this);
+    sqlite3_progress_handler(db_, 100, &Connection::progressHandler, this);
     // Quoted names are names: an unknown "COLUMN" must fail, not become a string literal.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_extended_result_codes(db_, 0);
     execInternal("PRAGMA case_sensitive_like = ON");
     execInternal("PRAGMA foreign_keys = OFF");
+    sqlite3_set_authorizer(db_, authorizeStatement, this);
     installSqlFunctions(*this);
     registerHostRoutines(*this);
     catalog_.isTextColumn = [this](const std::string &name) {
@@ -178,10 +321,156 @@ Connection::Connection(const std::string &path, bool create)
         const Routine *r = routine(full);
         return r ? &r->info : nullptr;
     };
+    if (!create) {
+        // Readers never block writers in WAL mode. A file made before is switched when no other
+        // connection is using it; otherwise it stays as it is until a later open can.
+        if (upperAscii(queryInternal("PRAGMA journal_mode")[0][0].toText()) != "WAL") {
+            lockTimeoutMs_ = 0;
+            try {
+                execInternal("PRAGMA journal_mode = WAL");
+            } catch (const Error &) {
+            }
+            lockTimeoutMs_ = 5000;
+        }
+        createSessionTables();
+    }
     handle_ = ++nextHandle;
 }
 
 Connection::~Connection() { close(); }
+
+Connection::Use::Use(Connection &c) : lock_(c.mutex), c_(c)
+{
+    if (c_.running_.fetch_add(1) == 0) {
+        c_.cancel_ = false;
+        c_.lockWaitCancelled_ = false;
+    }
+}
+
+Connection::Use::~Use() { c_.running_.fetch_sub(1); }
+
+void Connection::requestCancel()
+{
+    if (running_.load() > 0) {
+        cancel_ = true;
+    }
+}
+
+void Connection::setLockTimeout(int milliseconds) { lockTimeoutMs_ = std::max(0, milliseconds); }
+
+int Connection::busyHandler(void *self, int count)
+{
+    auto *c = static_cast<Connection *>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        c->busySince_ = now;
+    }
+    if (c->cancel_.exchange(false)) {
+        c->lockWaitCancelled_ = true;
+        return 0;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - c->busySince_).count();
+    if (waited >= c->lockTimeoutMs_) {
+        c->lockWaitExpired = true;
+        return 0;
+    }
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int delay = count < 11 ? delays[count] : 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(delay, c->lockTimeoutMs_ - waited)));
+    return 1;
+}
+
+// One cancel request stops the one statement step running when it arrives; the clean-up
+// statements that follow (a block's savepoint) run normally.
+int Connection::progressHandler(void *self)
+{
+    return static_cast<Connection *>(self)->cancel_.exchange(false) ? 1 : 0;
+}
+
+void Connection::throwIfWaitCancelled(int rc, const std::string &statement) const
+{
+    if (lockWaitCancelled_ && ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)) {
+        throw Error::ora(1013, "user requested cancel of current operation", statement);
+    }
+}
+
+void Connection::addOpenQuery(OpenQuery *q)
+{
+    if (std::find(openQueries_.begin(), openQueries_.end(), q) == openQueries_.end()) {
+        openQueries_.push_back(q);
+    }
+}
+
+void Connection::removeOpenQuery(OpenQuery *q)
+{
+    openQueries_.erase(std::remove(openQueries_.begin(), openQueries_.end(), q), openQueries_.end());
+}
+
+void Connection::parkReads()
+{
+    const std::vector<OpenQuery *> open = openQueries_;
+    for (OpenQuery *q : open) {
+        q->park();
+    }
+}
+
+void Connection::prepareWrite()
+{
+    if (!inTransaction()) {
+        parkReads();
+    }
+}
+
+bool Connection::mayRestartForWrite() const
+{
+    // Rows written to the session's own tables would be lost with the restart.
+    return db_ && inTransaction() && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ
+           && sqlite3_txn_state(db_, "temp") != SQLITE_TXN_WRITE;
+}
+
+void Connection::restartForWrite(const std::string &statement, bool keepOpen)
+{
+    parkReads();
+    if (inTransaction()) {
+        execInternal("ROLLBACK");
+    }
+    lockWaitExpired = false;
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(db_);
+        if (keepOpen) {
+            sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        }
+        throwIfWaitCancelled(rc, statement);
+        raiseStorageError(rc, msg, dbFile(), statement);
+        throw Error::ora(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + msg + "]", statement);
+    }
+}
+
+// The host's key lists (KORVA.CLAUSULA_IN) and session parameters (KORVA.KORVA_SESSION) are
+// global temporary tables in the host's database: each session sees only the rows it wrote, for
+// as long as it lives. Temporary tables of the same names, columns, index and conversion
+// triggers shadow the shared ones for every statement of this connection.
+void Connection::createSessionTables()
+{
+    const auto objects = queryInternal(
+        "SELECT type, sql FROM sqlite_schema WHERE tbl_name IN ('KORVA.CLAUSULA_IN', 'KORVA.KORVA_SESSION') "
+        "AND sql IS NOT NULL ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END");
+    for (const auto &o : objects) {
+        const std::string type = o[0].toText();
+        std::string text = o[1].toText();
+        const std::string prefix = type == "table" ? "CREATE TABLE " : type == "index" ? "CREATE INDEX " : "CREATE TRIGGER ";
+        if (!startsWith(text, prefix.c_str())) {
+            continue;
+        }
+        if (type == "index") {
+            text = prefix + "temp." + text.substr(prefix.size());
+        } else {
+            text = (type == "table" ? "CREATE TEMP TABLE " : "CREATE TEMP TRIGGER ") + text.substr(prefix.size());
+        }
+        execInternal(text);
+    }
+}
 
 void Connection::refreshCatalog()
 {
@@ -268,6 +557,7 @@ void Connection::bindValue(sqlite3_stmt *st, int index, const Value &v) const
 void Connection::execInternal(const std::string &text, const std::vector<Value> &values)
 {
     requireOpen();
+    const Elevation elevation(elevated_);
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -284,6 +574,7 @@ void Connection::execInternal(const std::string &text, const std::vector<Value> 
         if (startsWith(msg, "ORA-")) {
             throw Error(std::atoi(msg.c_str() + 4), msg, text);
         }
+        throwIfWaitCancelled(rc, text);
         raiseStorageError(rc, msg, dbFile(), text);
         throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
     }
@@ -291,6 +582,25 @@ void Connection::execInternal(const std::string &text, const std::vector<Value> 
 }
 
 std::vector<std::vector<Value>> Connection::queryInternal(const std::string &text, const std::vector<Value> &values)
+{
+    const Elevation elevation(elevated_);
+    return query(text, values);
+}
+
+std::vector<std::vector<Value>> Connection::queryAsSession(const std::string &text, const std::vector<Value> &values)
+{
+    // A routine that evaluates a user's expression runs it with the user's rights, not its own.
+    const int saved = elevated_;
+    elevated_ = 0;
+    struct Restore {
+        int &depth;
+        int value;
+        ~Restore() { depth = value; }
+    } restore{elevated_, saved};
+    return query(text, values);
+}
+
+std::vector<std::vector<Value>> Connection::query(const std::string &text, const std::vector<Value> &values)
 {
     requireOpen();
     sqlite3_stmt *st = nullptr;
@@ -315,6 +625,10 @@ std::vector<std::vector<Value>> Connection::queryInternal(const std::string &tex
         if (startsWith(msg, "ORA-")) {
             throw Error(std::atoi(msg.c_str() + 4), msg, text);
         }
+        if (deniedCode_ != 0) {
+            raise(rc, text);
+        }
+        throwIfWaitCancelled(rc, text);
         raiseStorageError(rc, msg, dbFile(), text);
         throw Error::ora(600, "internal error code, arguments: [" + msg + "]", text);
     }
@@ -418,6 +732,14 @@ void Connection::raise(int rc, const std::string &statement) const
     if (startsWith(msg, "ORA-")) {
         throw Error(std::atoi(msg.c_str() + 4), msg, statement);
     }
+    if (deniedCode_ != 0 && ((rc & 0xff) == SQLITE_AUTH || msg == "not authorized")) {
+        const int code = deniedCode_;
+        deniedCode_ = 0;
+        // Oracle hides what the user may not see: an object out of reach does not exist.
+        throw code == 942 ? Error::ora(942, "table or view does not exist", statement)
+                          : Error::ora(1031, "insufficient privileges", statement);
+    }
+    throwIfWaitCancelled(rc, statement);
     raiseStorageError(rc, msg, dbFile(), statement);
     auto after = [&](const char *prefix) { return msg.substr(std::string(prefix).size()); };
     if (startsWith(msg, "no such table: ")) {
@@ -489,6 +811,7 @@ void Connection::begin()
 {
     requireOpen();
     if (!inTransaction()) {
+        parkReads();
         execInternal("BEGIN");
     }
 }
@@ -528,10 +851,11 @@ void Connection::registerConnection(const std::shared_ptr<Connection> &c)
 
 namespace {
 
-class StatementImpl : public Statement {
+class StatementImpl : public Statement, public OpenQuery {
 public:
     StatementImpl(std::shared_ptr<Connection> c, std::string text) : conn_(std::move(c)), text_(std::move(text))
     {
+        Connection::Use use(*conn_);
         conn_->requireOpen();
         if (auto cached = conn_->cachedTranslation(text_)) {
             tr_ = std::move(cached);
@@ -557,6 +881,8 @@ public:
 
     ~StatementImpl() override
     {
+        Connection::Use use(*conn_);
+        conn_->removeOpenQuery(this);
         if (st_) {
             sqlite3_finalize(st_);
         }
@@ -579,6 +905,7 @@ public:
 
     void execute() override
     {
+        Connection::Use use(*conn_);
         reset();
         conn_->requireOpen();
         conn_->checkFault(text_);
@@ -587,10 +914,13 @@ public:
                 throw Error::ora(1008, "not all variables bound", text_);
             }
         }
+        if (kind_ != sql::Kind::Query && kind_ != sql::Kind::Transaction && kind_ != sql::Kind::Session) {
+            conn_->prepareWrite();
+        }
         switch (kind_) {
-        case sql::Kind::Query:
-        case sql::Kind::Dml: runSql(); break;
-        case sql::Kind::Block: executeBlock(*conn_, text_, toks_, binds_); break;
+        case sql::Kind::Query: runSql(); break;
+        case sql::Kind::Dml:
+        case sql::Kind::Block: runWrite(); break;
         case sql::Kind::Ddl: executeDdl(*conn_, text_, toks_); break;
         case sql::Kind::SetRole: executeSetRole(*conn_, text_, toks_); break;
         case sql::Kind::Transaction:
@@ -609,20 +939,38 @@ public:
 
     bool fetch() override
     {
+        Connection::Use use(*conn_);
         if (!active_) {
+            return false;
+        }
+        if (parked_ && !resume()) {
             return false;
         }
         if (pending_) {
             pending_ = false;
             return true;
         }
-        const int rc = sqlite3_step(st_);
+        int rc = sqlite3_step(st_);
+        if ((rc & 0xff) == SQLITE_ABORT) {
+            // A rollback (an interrupted write, another statement's) tripped the cursor: go on
+            // from where it stood, as after parking.
+            sqlite3_reset(st_);
+            parked_ = true;
+            if (!resume()) {
+                return false;
+            }
+            rc = sqlite3_step(st_);
+        }
         if (rc == SQLITE_ROW) {
+            ++stepped_;
             return true;
         }
         active_ = false;
         if (rc != SQLITE_DONE) {
             reset();
+            if ((rc & 0xff) == SQLITE_INTERRUPT) {
+                interrupted();
+            }
             conn_->raise(rc, text_);
         }
         reset();
@@ -631,14 +979,36 @@ public:
 
     Value value(int column) const override
     {
+        Connection::Use use(*conn_);
         if (!active_ || column < 0 || column >= static_cast<int>(columns_.size())) {
             return {};
+        }
+        if (parked_) {
+            return parkedRow_[static_cast<size_t>(column)];
         }
         return convert(column);
     }
 
     std::int64_t rowsAffected() const override { return affected_; }
-    void close() override { reset(); }
+    void close() override
+    {
+        Connection::Use use(*conn_);
+        reset();
+    }
+
+    void park() override
+    {
+        if (!active_ || parked_ || !st_) {
+            return;
+        }
+        parkedRow_.clear();
+        for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+            parkedRow_.push_back(convert(c));
+        }
+        sqlite3_reset(st_);
+        parked_ = true;
+        conn_->removeOpenQuery(this);
+    }
 
 private:
     std::shared_ptr<Connection> conn_;
@@ -653,6 +1023,11 @@ private:
     bool pending_ = false;        // the first row was read by execute()
     std::vector<ColumnInfo> columns_;
     std::int64_t affected_ = 0;
+    // Parking: rows stepped in this execution, the binds it ran with and the current row.
+    std::int64_t stepped_ = 0;
+    std::map<std::string, Value> ranWith_;
+    bool parked_ = false;
+    std::vector<Value> parkedRow_;
 
     void reset()
     {
@@ -661,6 +1036,94 @@ private:
         }
         active_ = false;
         pending_ = false;
+        parked_ = false;
+        parkedRow_.clear();
+        conn_->removeOpenQuery(this);
+    }
+
+    void bindAll(const std::map<std::string, Value> &binds)
+    {
+        sqlite3_clear_bindings(st_);
+        for (size_t i = 0; i < tr_->params.size(); ++i) {
+            auto it = binds.find(tr_->params[i]);
+            conn_->bindValue(st_, static_cast<int>(i) + 1, it == binds.end() ? Value() : it->second);
+        }
+    }
+
+    // Runs the parked query again with the binds of its execution and steps over the rows it
+    // delivered, so the cursor stands where it stood; false when the rows ran out meanwhile.
+    bool resume()
+    {
+        parked_ = false;
+        parkedRow_.clear();
+        bindAll(ranWith_);
+        for (std::int64_t n = 0; n < stepped_; ++n) {
+            const int rc = sqlite3_step(st_);
+            if (rc == SQLITE_ROW) {
+                continue;
+            }
+            active_ = false;
+            pending_ = false;
+            sqlite3_reset(st_);
+            if (rc != SQLITE_DONE) {
+                if ((rc & 0xff) == SQLITE_INTERRUPT) {
+                    interrupted();
+                }
+                conn_->raise(rc, text_);
+            }
+            return false;
+        }
+        conn_->addOpenQuery(this);
+        return true;
+    }
+
+    // A cancelled statement's siblings are parked: an interrupted write rolled the transaction
+    // back, which trips their cursors.
+    void interrupted() { conn_->parkReads(); }
+
+    // A data-changing statement or block. Its first write may fail at once, without waiting,
+    // when the connection already holds a read snapshot (a transaction that has read, or a
+    // block that began with a query): the write then starts again holding the write lock, which
+    // it waits for, and sees the latest data, as each Oracle statement does.
+    void runWrite()
+    {
+        const bool inTransaction = conn_->inTransaction();
+        conn_->lockWaitExpired = false;
+        try {
+            runOnce();
+            return;
+        } catch (const Error &e) {
+            if (e.code() != 54 || conn_->lockWaitExpired) {
+                throw;
+            }
+            if (inTransaction && conn_->mayRestartForWrite()) {
+                conn_->restartForWrite(text_, true);
+                runOnce();
+                return;
+            }
+            if (inTransaction || conn_->inTransaction()) {
+                throw;
+            }
+        }
+        // A block outside a transaction: it rolled back to its start, so it runs again as a
+        // whole inside a transaction that holds the write lock from the beginning.
+        conn_->restartForWrite(text_, false);
+        try {
+            runOnce();
+        } catch (...) {
+            conn_->rollback();
+            throw;
+        }
+        conn_->commit();
+    }
+
+    void runOnce()
+    {
+        if (kind_ == sql::Kind::Block) {
+            executeBlock(*conn_, text_, toks_, binds_);
+        } else {
+            runSql();
+        }
     }
 
     void runSql()
@@ -683,15 +1146,15 @@ private:
                 st_ = nullptr;
                 conn_->raise(rc, text_);
             }
-        } else {
-            sqlite3_clear_bindings(st_);
         }
-        for (size_t i = 0; i < tr_->params.size(); ++i) {
-            conn_->bindValue(st_, static_cast<int>(i) + 1, binds_[tr_->params[i]]);
-        }
+        ranWith_ = binds_;
+        bindAll(ranWith_);
         const int rc = sqlite3_step(st_);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             reset();
+            if ((rc & 0xff) == SQLITE_INTERRUPT) {
+                interrupted();
+            }
             conn_->raise(rc, text_);
         }
         if (kind_ == sql::Kind::Dml) {
@@ -701,8 +1164,11 @@ private:
         }
         active_ = rc == SQLITE_ROW;
         pending_ = active_;
+        stepped_ = active_ ? 1 : 0;
         describe(active_);
-        if (!active_) {
+        if (active_) {
+            conn_->addOpenQuery(this);
+        } else {
             reset();
         }
     }
@@ -798,10 +1264,38 @@ std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
     const auto rows = conn->queryInternal(
         "SELECT PASSWORD, NAME FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = 1",
         {Value::text(upperAscii(settings.user))});
-    if (rows.empty() || !checkPassword(settings.password, rows[0][0].toText())) {
+    const std::string stored = rows.empty() ? std::string() : rows[0][0].toText();
+    if (rows.empty() || !checkPassword(settings.password, stored)) {
         throw Error::ora(1017, "invalid username/password; logon denied");
     }
     conn->user = rows[0][1].toText();
+    if (passwordNeedsUpgrade(stored)) {
+        try {
+            conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1 AND PASSWORD = ?3",
+                               {Value::text(hashPassword(settings.password)), Value::text(conn->user), Value::text(stored)});
+        } catch (const Error &) {
+            // A database that cannot be written now (read-only file, busy) is upgraded at a later login.
+        }
+    }
+    if (conn->queryInternal("SELECT 1 FROM \"SYS.USER$\" WHERE NAME = 'DBA' AND \"TYPE#\" = 0").empty()) {
+        // A file made before privileges were enforced: its set-up user, the first one created,
+        // becomes the administrator, as createDatabase makes it today.
+        try {
+            conn->begin();
+            conn->execInternal("INSERT INTO \"SYS.USER$\" (\"USER#\", NAME, \"TYPE#\", CTIME) "
+                               "SELECT COALESCE(MAX(\"USER#\"), 100) + 1, 'DBA', 0, ORA_SYSDATE() FROM \"SYS.USER$\" "
+                               "WHERE NOT EXISTS (SELECT 1 FROM \"SYS.USER$\" WHERE NAME = 'DBA')");
+            conn->execInternal("INSERT INTO \"SYS.SYSAUTH$\" (\"GRANTEE#\", \"PRIVILEGE#\", \"SEQUENCE#\", \"OPTION$\") "
+                               "SELECT (SELECT MIN(\"USER#\") FROM \"SYS.USER$\" WHERE \"TYPE#\" = 1), r.\"USER#\", "
+                               "(SELECT COALESCE(MAX(\"SEQUENCE#\"), 0) + 1 FROM \"SYS.SYSAUTH$\"), 0 "
+                               "FROM \"SYS.USER$\" r WHERE r.NAME = 'DBA' AND r.\"TYPE#\" = 0 "
+                               "AND NOT EXISTS (SELECT 1 FROM \"SYS.SYSAUTH$\" a WHERE a.\"PRIVILEGE#\" = r.\"USER#\")");
+            conn->commit();
+        } catch (const Error &) {
+            conn->rollback();
+        }
+    }
+    conn->refreshPrivileges();
     Connection::registerConnection(conn);
     return std::shared_ptr<Session>(new Session(conn, true));
 }
@@ -827,6 +1321,7 @@ bool Session::isOpen() const { return !released_ && conn_->isOpen(); }
 
 void Session::close()
 {
+    Connection::Use use(*conn_);
     released_ = true;
     if (owner_) {
         conn_->close();
@@ -843,6 +1338,7 @@ std::unique_ptr<Statement> Session::prepare(const std::string &sql)
 
 std::int64_t Session::execute(const std::string &sql, const std::vector<std::pair<std::string, Value>> &binds)
 {
+    Connection::Use use(*conn_);
     auto st = prepare(sql);
     for (const auto &[name, value] : binds) {
         st->bind(name, value);
@@ -902,32 +1398,56 @@ void Session::executeScript(const std::string &script)
     }
 }
 
-void Session::begin() { conn_->begin(); }
-void Session::commit() { conn_->commit(); }
-void Session::rollback() { conn_->rollback(); }
-bool Session::inTransaction() const { return conn_->inTransaction(); }
+void Session::begin()
+{
+    Connection::Use use(*conn_);
+    conn_->begin();
+}
+void Session::commit()
+{
+    Connection::Use use(*conn_);
+    conn_->commit();
+}
+void Session::rollback()
+{
+    Connection::Use use(*conn_);
+    conn_->rollback();
+}
+bool Session::inTransaction() const
+{
+    Connection::Use use(*conn_);
+    return conn_->inTransaction();
+}
 std::string Session::user() const { return conn_->user; }
 
 void Session::setFault(const std::string &fragment, int code, const std::string &message, int times)
 {
+    Connection::Use use(*conn_);
     conn_->faults.push_back({upperAscii(fragment), code, message, times});
 }
 
-void Session::clearFaults() { conn_->faults.clear(); }
+void Session::clearFaults()
+{
+    Connection::Use use(*conn_);
+    conn_->faults.clear();
+}
 void Session::setClockOffset(double days) { conn_->clockOffset = days; }
 void Session::setLockTimeout(int milliseconds)
 {
+    Connection::Use use(*conn_);
     conn_->requireOpen();
-    sqlite3_busy_timeout(conn_->db(), milliseconds);
+    conn_->setLockTimeout(milliseconds);
 }
 double Session::clockOffset() const { return conn_->clockOffset; }
-void Session::interrupt()
+void Session::interrupt() { conn_->requestCancel(); }
+void Session::releaseIdleReads()
 {
-    if (sqlite3 *db = conn_->db()) {
-        sqlite3_interrupt(db);
+    Connection::Use use(*conn_);
+    // Inside a transaction the snapshot belongs to the transaction until it ends.
+    if (conn_->isOpen() && !conn_->inTransaction()) {
+        conn_->parkReads();
     }
 }
-void Session::releaseIdleReads() {}
 
 Translation translateForTest(const std::string &oracleSql)
 {
@@ -963,6 +1483,7 @@ void createDatabase(const std::string &path, const CreateOptions &options)
     }
     auto conn = std::make_shared<Connection>(path, true);
     conn->user = "SYS";
+    conn->isDba = true;
     Connection::registerConnection(conn);
     std::shared_ptr<Session> s(new Session(conn, true));
     try {
@@ -990,15 +1511,19 @@ void createDatabase(const std::string &path, const CreateOptions &options)
         }
         const std::string role = "KORVA_USER";
         s->execute("CREATE ROLE " + role);
+        s->execute("CREATE ROLE DBA");
         if (!options.rolePassword.empty()) {
             conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 0",
                                {Value::text(hashPassword(options.rolePassword)), Value::text(role)});
         }
-        s->execute("CREATE USER " + sql::quoteIdent(options.user) + " IDENTIFIED BY X");
+        // The passwords never pass through a statement's text; the set-up user is the administrator.
+        s->execute("CREATE USER " + sql::quoteIdent(options.user));
         conn->execInternal("UPDATE \"SYS.USER$\" SET PASSWORD = ?1 WHERE NAME = ?2 AND \"TYPE#\" = 1",
                            {Value::text(hashPassword(options.password)), Value::text(upperAscii(options.user))});
-        s->execute("GRANT " + role + " TO " + options.user);
+        s->execute("GRANT " + role + " TO " + sql::quoteIdent(options.user));
+        s->execute("GRANT DBA TO " + sql::quoteIdent(options.user));
         conn->commit();
+        conn->execInternal("PRAGMA journal_mode = WAL");
     } catch (...) {
         conn->rollback();
         s->close();

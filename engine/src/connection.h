@@ -8,9 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,10 +38,59 @@ struct Fault {
     int times;
 };
 
+// A query that has delivered rows but not reached its end, and so holds a read transaction.
+class OpenQuery {
+public:
+    virtual ~OpenQuery() = default;
+    // Keeps the current row, forgets the SQLite cursor; the next fetch re-runs the query and
+    // skips the rows it delivered.
+    virtual void park() = 0;
+};
+
 class Connection {
 public:
     explicit Connection(const std::string &path, bool create);
     ~Connection();
+
+    // Every entry point takes this lock, so one connection may be used from several threads; it
+    // is recursive because a call can re-enter the connection (a routine, a UI thread that
+    // waits for a worker's statement while processing events). interrupt() never takes it.
+    std::recursive_mutex mutex;
+
+    // Marks a call as running on the connection, under the lock, for the cancel request.
+    class Use {
+    public:
+        explicit Use(Connection &c);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        std::unique_lock<std::recursive_mutex> lock_;
+        Connection &c_;
+    };
+    // From any thread: the statement running now fails with ORA-01013; nothing when idle.
+    void requestCancel();
+    void setLockTimeout(int milliseconds);
+
+    // Queries of this connection that stand inside their rows; parkReads() lets go of them.
+    void addOpenQuery(OpenQuery *q);
+    void removeOpenQuery(OpenQuery *q);
+    void parkReads();
+    // Called before a data-changing statement: outside a transaction the reads are parked so
+    // the write starts from a fresh snapshot (a stale one can never be upgraded to write).
+    void prepareWrite();
+    // Sets up the session's private copies of the host's key-list tables.
+    void createSessionTables();
+    // The transaction has read but not written anything; a failed upgrade to write may restart it.
+    bool mayRestartForWrite() const;
+    // Ends a read-only transaction (if any) and starts one holding the write lock, waiting for it
+    // up to the lock timeout, so the next write sees the latest data, as Oracle's statements do.
+    // When the lock is not had, a caller's transaction (keepOpen) goes on empty.
+    void restartForWrite(const std::string &statement, bool keepOpen);
+    // The last lock wait ran out its time (rather than failing at once, as the upgrade of a
+    // snapshot to write does); reset by the caller before an attempt.
+    bool lockWaitExpired = false;
 
     sqlite3 *db() const { return db_; }
     Handle handle() const { return handle_; }
@@ -55,7 +107,19 @@ public:
     char decimalChar = '.';
     char groupChar = ',';
     std::map<std::string, std::int64_t> currval;
+    // Privileges: the user holds the role DBA (administrator: every object, DDL, users and
+    // grants), and the application role KORVA_USER is enabled by SET ROLE (the module's objects).
+    bool isDba = false;
     bool roleEnabled = false;
+    // Whether this session's own statements may read or write the object (table, view or
+    // sequence, as the engine names it); the engine's internal statements always may.
+    bool mayReach(const std::string &object) const;
+    bool mayUse(const std::string &object) const { return elevated_ > 0 || mayReach(object); }
+    // Throws ORA-01031 unless the session is an administrator's (or the engine's own).
+    void requireDba(const std::string &statement) const;
+    // Re-reads whether the user holds DBA and installs the authorizer again, so statements
+    // prepared under the former privileges are prepared again before they run.
+    void refreshPrivileges();
 
     double sysdate() const;
 
@@ -63,6 +127,9 @@ public:
     void execInternal(const std::string &sqliteText, const std::vector<Value> &values = {});
     std::vector<std::vector<Value>> queryInternal(const std::string &sqliteText,
                                                   const std::vector<Value> &values = {});
+    // As queryInternal, with the session's privileges: for expressions a user's block carries.
+    std::vector<std::vector<Value>> queryAsSession(const std::string &sqliteText,
+                                                   const std::vector<Value> &values = {});
 
     // Oracle statements.
     std::shared_ptr<const sql::Result> translation(const std::string &text);
@@ -97,6 +164,21 @@ public:
 private:
     sqlite3 *db_ = nullptr;
     Handle handle_ = 0;
+    std::atomic<int> running_{0};
+    std::atomic<bool> cancel_{false};
+    bool lockWaitCancelled_ = false;
+    int lockTimeoutMs_ = 5000;
+    std::chrono::steady_clock::time_point busySince_;
+    std::vector<OpenQuery *> openQueries_;
+    static int busyHandler(void *self, int count);
+    static int progressHandler(void *self);
+    // A lock wait that a cancel request cut short is a cancel, not a lock.
+    void throwIfWaitCancelled(int rc, const std::string &statement) const;
+    int elevated_ = 0;  // > 0 while the engine runs statements of its own (definer's rights)
+    // What the authorizer refused last, so the error names it as Oracle would.
+    mutable int deniedCode_ = 0;
+    friend int authorizeStatement(void *, int, const char *, const char *, const char *, const char *);
+    std::vector<std::vector<Value>> query(const std::string &sqliteText, const std::vector<Value> &values);
     std::unordered_map<std::string, Routine> routines_;
     std::unordered_map<std::string, std::shared_ptr<const sql::Result>> cache_;
     std::unordered_set<std::string> textColumns_;
@@ -114,8 +196,11 @@ void resultValue(sqlite3_context *ctx, const Value &v);
 
 // Host routines, schema resources and password hashes.
 void registerHostRoutines(Connection &c);
+// Argon2id (libsodium's crypto_pwhash_str); the older "S:salt:sha256" form is still accepted by
+// checkPassword, and passwordNeedsUpgrade tells the caller to store a new hash after a success.
 std::string hashPassword(const std::string &password);
 bool checkPassword(const std::string &password, const std::string &stored);
+bool passwordNeedsUpgrade(const std::string &stored);
 
 // Blocks, DDL and role statements, run on a connection.
 void executeBlock(Connection &c, const std::string &text, const std::vector<sql::Token> &toks,

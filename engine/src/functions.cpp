@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace korva::db {
@@ -280,6 +282,48 @@ Value fNumNorm(Connection &c, const std::vector<Value> &a)
     return numberValue(*n);
 }
 
+// A value written into a NUMBER(p,s) column, as Oracle stores it: rounded (half away from zero)
+// to s digits after the point, or to 10^-s when s is negative, and refused with ORA-01438 when
+// it then needs more than p-s digits before the point. Text converts first, as in fNumNorm.
+Value fNumFit(Connection &c, const std::vector<Value> &a)
+{
+    const Value v = fNumNorm(c, {a[0]});
+    if (v.isNull()) {
+        return v;
+    }
+    const int precision = static_cast<int>(a[1].toInteger());
+    const int scale = static_cast<int>(a[2].toInteger());
+    const int whole = precision - scale;
+    const auto tooLarge = [] { return Error::ora(1438, "value larger than specified precision allowed for this column"); };
+    if (v.type() == ValueType::Integer && scale >= 0) {
+        if (whole < 19) {
+            std::int64_t limit = 1;
+            for (int i = 0; i < whole; ++i) {
+                limit *= 10;
+            }
+            if (v.toInteger() >= limit || v.toInteger() <= -limit) {
+                throw tooLarge();
+            }
+        }
+        return v;
+    }
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) {
+        throw tooLarge();
+    }
+    // Rounded on the decimal value the number stands for (1.005 is 1.01 to two places), which
+    // fifteen significant digits give back.
+    const double unit = std::pow(10.0, -scale);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", d / unit);
+    const double rounded = std::round(std::strtod(text, nullptr));
+    const double result = scale >= 0 ? rounded / std::pow(10.0, scale) : rounded * unit;
+    if (std::fabs(rounded) >= std::pow(10.0, precision)) {
+        throw tooLarge();
+    }
+    return numberValue(result);
+}
+
 Value fSysdate(Connection &c, const std::vector<Value> &) { return dateValue(std::round(c.sysdate() * 86400.0) / 86400.0); }
 
 Value fUser(Connection &c, const std::vector<Value> &) { return Value::text(c.user); }
@@ -287,6 +331,9 @@ Value fUser(Connection &c, const std::vector<Value> &) { return Value::text(c.us
 Value fNextval(Connection &c, const std::vector<Value> &a)
 {
     const std::string name = a[0].toText();
+    if (!c.mayUse(name)) {
+        throw Error::ora(942, "table or view does not exist");  // a sequence out of reach is hidden too
+    }
     auto rows = c.queryInternal("SELECT LAST_NUMBER, INCREMENT_BY FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1",
                                 {Value::text(name)});
     if (rows.empty()) {
@@ -302,6 +349,9 @@ Value fNextval(Connection &c, const std::vector<Value> &a)
 Value fCurrval(Connection &c, const std::vector<Value> &a)
 {
     const std::string name = a[0].toText();
+    if (!c.mayUse(name)) {
+        throw Error::ora(942, "table or view does not exist");  // a sequence out of reach is hidden too
+    }
     auto it = c.currval.find(name);
     if (it == c.currval.end()) {
         if (c.queryInternal("SELECT 1 FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1", {Value::text(name)}).empty()) {
@@ -1000,7 +1050,7 @@ void installSqlFunctions(Connection &c)
         {"POWER", 2, call<fPower>},            {"SIGN", 1, call<fSign>},
         {"CHR", 1, call<fChr>},                {"ASCII", 1, call<fAscii>},
         {"CONCAT", 2, call<fConcat>},          {"ORA_EXTRACT", 2, call<fExtract>},
-        {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"ORA_NUM_NORM", 1, call<fNumNorm>}, {"HEXTORAW", 1, call<fHexToRaw>},
+        {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"ORA_NUM_NORM", 1, call<fNumNorm>}, {"ORA_NUM_FIT", 3, call<fNumFit>}, {"HEXTORAW", 1, call<fHexToRaw>},
         {"RAWTOHEX", 1, call<fRawToHex>},      {"ORA_CHK", 2, call<fCheckComparable>},
     };
     for (const FnDef &d : defs) {

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace korva::db {
 
 namespace {
@@ -260,11 +264,22 @@ void storeSetting(const std::string &key, const std::string &value)
 {
     const QString file = settingsFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
+    // The file exists, readable by its owner only, before a secret is written: QSettings writes a
+    // temporary copy and renames it over, and that copy takes the mode of the file it replaces.
+    // The umask covers the copy too, whatever Qt does.
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    const mode_t previousMask = ::umask(077);
     {
         QSettings settings(file, QSettings::IniFormat);
         settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
         settings.sync();
     }
+    ::umask(previousMask);
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -1,7 +1,7 @@
 // korva-gen-volume: fills a host database with a large, realistic material catalogue for the
 // benchmarks.
 //
-//   korva-gen-volume --db PATH [--materials N] [--user U --password P]
+//   korva-gen-volume --db PATH [--materials N] [--user U]
 //
 // Adds the families 11 to 60, groups 1 to 20 of each and N materials (codes from 1000001, default
 // 1,000,000), replacing what an earlier run generated in those ranges, so the demo's own
@@ -10,7 +10,8 @@
 // lists and a seeded generator: two runs with the same N give the same catalogue.
 //
 // A database file that does not exist yet is created with the schema only; the login and the
-// role password come from the options or the settings (user_name, password, role_password).
+// role password come from the settings (user_name, password, role_password), never from the
+// command line, which every user of the machine can read.
 #include <korva/db.h>
 
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ const std::array<const char *, 8> kBrands = {"GERDAU", "TRAMONTINA", "WEG", "SKF
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: korva-gen-volume --db PATH [--materials N] [--user U --password P]\n"
+                 "usage: korva-gen-volume --db PATH [--materials N] [--user U]\n"
                  "Adds families 11-60, groups 1-20 per family and N materials (default 1000000,\n"
                  "codes from 1000001). A missing database file is created with the schema only.\n");
 }
@@ -288,7 +289,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::string db;
     std::string user;
-    std::string password;
     std::int64_t materials = 1000000;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -305,8 +305,11 @@ int main(int argc, char **argv)
             materials = parseCount(next());
         } else if (a == "--user") {
             user = next();
-        } else if (a == "--password") {
-            password = next();
+        } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
+            std::fprintf(stderr, "korva-gen-volume: --password is not accepted: a command line is visible to every user of\n"
+                                 "the machine. The password comes from the setting \"password\" (the settings file, or\n"
+                                 "the environment variable KORVA_PASSWORD).\n");
+            return 2;
         } else if (a == "-h" || a == "--help") {
             usage();
             return 0;
@@ -327,13 +330,11 @@ int main(int argc, char **argv)
         if (!std::filesystem::exists(db)) {
             korva::db::CreateOptions o;
             o.user = user;
-            o.password = password.empty() ? ensureSecret("password", 16) : password;
+            o.password = ensureSecret("password", 16);
             o.rolePassword = ensureSecret("role_password", 29);
             korva::db::createDatabase(db, o);
         }
-        if (password.empty()) {
-            password = korva::db::setting("password");
-        }
+        const std::string password = korva::db::setting("password");
         auto session = korva::db::Session::open({db, user, password});
         generate(*session, materials);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

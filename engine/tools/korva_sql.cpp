@@ -1,14 +1,19 @@
 // korva-sql: a shell over the embedded host database in the host's SQL dialect.
 //
-//   korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U --password P]
+//   korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]
 //   korva-sql --db PATH --init-demo | --init
 //
 // Statements come from -c or standard input (separated by ';', blocks end with "END;"). Queries
 // print a header line and tab-separated rows (NULL as empty). On error the database message goes
-// to standard error and the exit status is 1.
+// to standard error and the exit status is 1. The password is never an argument (every user of
+// the machine sees a command line): it comes from the setting "password" (settings file or
+// KORVA_PASSWORD) or, on a terminal, from a prompt that does not echo.
 #include <korva/db.h>
 
 #include <QCoreApplication>
+
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -21,10 +26,33 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U --password P]\n"
+                 "usage: korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]\n"
                  "       korva-sql --db PATH --init-demo | --init\n"
                  "Bind values: 12 | 12.5 | 'text' | date:YYYY-MM-DD HH:MM:SS | null | other text.\n"
-                 "User and password default to the settings user_name and password (see README).\n");
+                 "The user defaults to the setting user_name; the password comes from the setting\n"
+                 "password (settings file or KORVA_PASSWORD) or, on a terminal, from a prompt (see README).\n");
+}
+
+// Reads a line from the terminal on standard input without showing it.
+std::string promptPassword(const std::string &user)
+{
+    termios saved{};
+    const bool haveTerminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (haveTerminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    // Asked only once nothing typed can show any more.
+    std::fprintf(stderr, "Password for %s: ", user.c_str());
+    std::fflush(stderr);
+    std::string password;
+    std::getline(std::cin, password);
+    if (haveTerminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    }
+    std::fprintf(stderr, "\n");
+    return password;
 }
 
 korva::db::Value parseBind(const std::string &v)
@@ -107,8 +135,12 @@ int main(int argc, char **argv)
             binds.push_back({b.substr(0, eq), b.substr(eq + 1)});
         } else if (a == "--user") {
             user = next();
-        } else if (a == "--password") {
-            password = next();
+        } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
+            std::fprintf(stderr,
+                         "korva-sql: --password is not accepted: a command line is visible to every user of the machine.\n"
+                         "The password comes from the setting \"password\" (the settings file, or the environment\n"
+                         "variable KORVA_PASSWORD) or, when standard input is a terminal, from a prompt.\n");
+            return 2;
         } else if (a == "--init-demo") {
             initDemo = true;
         } else if (a == "--init") {
@@ -133,15 +165,16 @@ int main(int argc, char **argv)
             korva::db::CreateOptions o;
             o.demo = initDemo;
             o.user = user;
-            o.password = password.empty() ? korva::db::ensureSecretSetting("password", 16) : password;
+            o.password = korva::db::ensureSecretSetting("password", 16);
             o.rolePassword = korva::db::ensureSecretSetting("role_password", 29);
             korva::db::createDatabase(db, o);
             if (!hasCommand) {
                 return 0;
             }
         }
-        if (password.empty()) {
-            password = korva::db::setting("password");
+        password = korva::db::setting("password");
+        if (password.empty() && isatty(STDIN_FILENO)) {
+            password = promptPassword(user);
         }
         auto session = korva::db::Session::open({db, user, password});
         std::vector<std::string> statements;

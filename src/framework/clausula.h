@@ -6,7 +6,7 @@
 // Used by the list screens (title-click sort), the filter dialog and the search dialogs.
 // Everything here is text manipulation without a database; values typed by users never pass
 // through these functions (they travel as bound parameters), except the filter criterion,
-// which is SQL by design and is screened by CriterioAlteraDados() before it runs.
+// which is SQL by design and is screened by ExaminaCriterio() before it runs.
 #pragma once
 
 #include <QString>
@@ -54,7 +54,8 @@ QStringList SubstituiOrdem(const QStringList &linhas, const QString &campo);
 
 // ---- the filter dialog's statement
 
-// "(" criterio ") AND (" extra ")", "(" criterio ")", "(" extra ")" or empty, after trimming.
+// "(" extra ") AND (" criterio ")", "(" extra ")", "(" criterio ")" or empty, after trimming:
+// the screen's own condition first, the user's criterion as one parenthesised condition.
 QString CondicaoFiltro(const QString &criterio, const QString &condicaoExtra);
 
 // The sort entries of the filter dialog ("NOME" or "NOME desc") as the order text:
@@ -72,12 +73,43 @@ QString ComandoTesteFiltro(const QString &sqlInicial, const QString &condicao, c
 
 // ---- screening the filter criterion
 
-// The criterion is free SQL typed by the user, meant to be a condition of one SELECT. Outside
-// string literals, quoted identifiers and comments it must not hold a statement separator
-// (";") nor any word that changes data, schema, session or transaction (DELETE, UPDATE,
-// INSERT, DROP, BEGIN, COMMIT, NEXTVAL, the host's job and session routines, ...). Returns the
-// first offending word (";" for a separator), or an empty string when the text is acceptable.
-QString CriterioAlteraDados(const QString &criterio);
+// Why a criterion was refused.
+enum class Recusa {
+    Nenhuma,
+    TextoAberto,  // a literal or quoted name left open
+    Comentario,   // "--" or "/*"
+    Caractere,    // a character the dialect does not know
+    Separador,    // ";"
+    Parenteses,   // ")" without its "(", or "(" never closed
+    Conjunto,     // UNION, INTERSECT, MINUS, EXCEPT
+    Subconsulta,  // SELECT (other than a key list of KORVA.CLAUSULA_IN), WITH, VALUES
+    AlteraDados,  // a word that changes data, schema, session or transaction
+    Sequencia,    // NEXTVAL, CURRVAL
+    Rotina,       // a name of the database (schema.object, schema.package.routine) or a dotted call
+    Funcao,       // a function outside the ones a condition needs
+    Parametro,    // a bind variable the screen does not supply
+};
+
+struct RecusaCriterio {
+    Recusa motivo = Recusa::Nenhuma;
+    QString trecho;  // what was refused, as the user wrote it
+    explicit operator bool() const { return motivo != Recusa::Nenhuma; }
+    // The refusal in Portuguese, naming what was refused.
+    QString mensagem() const;
+};
+
+// The criterion is SQL typed by the user, and it becomes one condition of the screen's own
+// statement: "(" criterion ")" next to the screen's condition, over the rows the screen's
+// statement already limited to what the user may see. So it is read as the dialect reads it
+// (literals, quoted names, binds, operators) and must stay one boolean condition over those
+// rows: parentheses balanced, nothing that ends the condition or the statement, adds rows
+// from elsewhere, writes, moves a sequence or calls the database's routines; functions only
+// from the ones a condition needs; binds only those the screen supplies (`parametros`, with or
+// without the colon); a sub-select only in the key-list form the screens write themselves
+// ("IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1)"). A quoted name is a name: it
+// never acts as a keyword, but "NEXTVAL" in quotes is still the sequence's pseudo-column.
+// Returns the first refusal in the text's order, or Recusa::Nenhuma.
+RecusaCriterio ExaminaCriterio(const QString &criterio, const QStringList &parametros = {});
 
 // Texts in the comma-separated form of the original platform's string lists: an entry holding
 // a blank, a comma, a double quote or a control character is enclosed in double quotes (inner

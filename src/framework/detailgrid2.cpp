@@ -11,13 +11,26 @@
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidbgrid.h>
 #include <toolkit/ui/uidialogs.h>
+#include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uilayout.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -35,20 +48,237 @@ QAction *ItemGrade(QMenu *menu, const QString &nome, const QString &caption, con
     return item;
 }
 
-// Exact class names, as the original compared them: a subclass does not match.
-QString ClasseSalva(QObject *objeto)
+// The kind of writer a control is (see TSavedObject), or empty for what only shows or moves
+// around: labels, tab bars, scroll bars, the parts inside a grid, combo or spin box (they
+// follow their control), Sair, another window parented to the screen, and a control marked
+// with the property "somenteLeitura" (a button that only shows something).
+QString Escritor(const QWidget *tela, const QObject *objeto, const QObject *sair, const QObject *sair1)
 {
-    const QLatin1String classe(objeto->metaObject()->className());
-    if (classe == QLatin1String("TSpeedButton")) {
-        return QStringLiteral("TSpeedButton");
+    if (objeto == sair || objeto == sair1 || objeto->property("somenteLeitura").toBool()) {
+        return QString();
     }
-    if (classe == QLatin1String("QAction") && qobject_cast<QMenu *>(objeto->parent())) {
-        return QStringLiteral("TMenuItem");
+    if (const auto *acao = qobject_cast<const QAction *>(objeto)) {
+        // A toolbar's widget action carries its button's state: the button is the one judged.
+        if (acao->isSeparator() || qobject_cast<const QWidgetAction *>(acao)) {
+            return QString();
+        }
+        for (const QObject *p = acao->parent(); p && p != tela; p = p->parent()) {
+            const auto *w = qobject_cast<const QWidget *>(p);
+            if (w && w->isWindow() && !qobject_cast<const QMenu *>(w)) {
+                return QString();
+            }
+        }
+        return QStringLiteral("Acao");
     }
-    if (classe == QLatin1String("tk::DBGrid")) {
-        return QStringLiteral("TDBGrid");
+    const auto *w = qobject_cast<const QWidget *>(objeto);
+    if (!w || w->window() != tela) {
+        return QString();
+    }
+    for (const QWidget *p = w->parentWidget(); p && p != tela; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QTabBar *>(p)
+            || qobject_cast<const QScrollBar *>(p) || dynamic_cast<const tk::GridView *>(p)) {
+            return QString();
+        }
+    }
+    if (dynamic_cast<const tk::DBGrid *>(w) || dynamic_cast<const tk::GridView *>(w)) {
+        return QStringLiteral("Grade");
+    }
+    if (qobject_cast<const QAbstractItemView *>(w)) {
+        return QStringLiteral("Lista");
+    }
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w)) {
+        return QStringLiteral("Edicao");
+    }
+    if (qobject_cast<const QComboBox *>(w)) {
+        return QStringLiteral("Escolha");
+    }
+    if (qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QTabBar *>(w->parentWidget())) {
+        return QStringLiteral("Botao");
     }
     return QString();
+}
+
+bool LeituraDe(QObject *o)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(o)) {
+        return e->isReadOnly();
+    }
+    if (auto *e = qobject_cast<QPlainTextEdit *>(o)) {
+        return e->isReadOnly();
+    }
+    if (auto *e = qobject_cast<QTextEdit *>(o)) {
+        return e->isReadOnly();
+    }
+    if (auto *e = qobject_cast<QAbstractSpinBox *>(o)) {
+        return e->isReadOnly();
+    }
+    return false;
+}
+
+// Data-aware edits keep their own read-only switch next to the widget's.
+void PoeLeitura(QObject *o, bool leitura)
+{
+    if (auto *e = dynamic_cast<tk::DBEdit *>(o)) {
+        e->setReadOnly(leitura);
+    } else if (auto *m = dynamic_cast<tk::DBMemo *>(o)) {
+        m->setReadOnly(leitura);
+    } else if (auto *l = qobject_cast<QLineEdit *>(o)) {
+        l->setReadOnly(leitura);
+    } else if (auto *p = qobject_cast<QPlainTextEdit *>(o)) {
+        p->setReadOnly(leitura);
+    } else if (auto *t = qobject_cast<QTextEdit *>(o)) {
+        t->setReadOnly(leitura);
+    } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(o)) {
+        sb->setReadOnly(leitura);
+    }
+}
+
+bool GradeSomenteLeitura(QObject *o)
+{
+    if (auto *g = dynamic_cast<tk::DBGrid *>(o)) {
+        return g->isReadOnly();
+    }
+    return static_cast<tk::GridView *>(static_cast<QWidget *>(o))->dataModel()->isReadOnly();
+}
+
+void PoeGradeSomenteLeitura(QObject *o, bool leitura)
+{
+    if (auto *g = dynamic_cast<tk::DBGrid *>(o)) {
+        g->setReadOnly(leitura);
+    } else if (auto *v = dynamic_cast<tk::GridView *>(o)) {
+        v->setReadOnly(leitura);
+    }
+}
+
+// The state a widget's own code asked for, whatever its parents are.
+bool HabilitadoProprio(const QWidget *w)
+{
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// Takes the control's state into `s` and switches it off.
+void Desliga(TSavedObject &s)
+{
+    QObject *o = s.SavedObject.data();
+    if (s.SavedClass == QLatin1String("Acao")) {
+        auto *acao = static_cast<QAction *>(o);
+        s.Enabled = acao->isEnabled();
+        acao->setEnabled(false);
+    } else if (s.SavedClass == QLatin1String("Botao") || s.SavedClass == QLatin1String("Escolha")) {
+        auto *w = static_cast<QWidget *>(o);
+        s.Enabled = HabilitadoProprio(w);
+        w->setEnabled(false);
+    } else if (s.SavedClass == QLatin1String("Grade")) {
+        s.ReadOnly = GradeSomenteLeitura(o);
+        PoeGradeSomenteLeitura(o, true);
+    } else if (s.SavedClass == QLatin1String("Edicao")) {
+        s.ReadOnly = LeituraDe(o);
+        PoeLeitura(o, true);
+    } else if (s.SavedClass == QLatin1String("Lista")) {
+        auto *v = static_cast<QAbstractItemView *>(o);
+        s.EditTriggers = int(v->editTriggers());
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+}
+
+void Religa(const TSavedObject &s)
+{
+    QObject *o = s.SavedObject.data();
+    if (!o) {
+        return;
+    }
+    if (s.SavedClass == QLatin1String("Acao")) {
+        static_cast<QAction *>(o)->setEnabled(s.Enabled);
+    } else if (s.SavedClass == QLatin1String("Botao") || s.SavedClass == QLatin1String("Escolha")) {
+        static_cast<QWidget *>(o)->setEnabled(s.Enabled);
+    } else if (s.SavedClass == QLatin1String("Grade")) {
+        PoeGradeSomenteLeitura(o, s.ReadOnly);
+    } else if (s.SavedClass == QLatin1String("Edicao")) {
+        PoeLeitura(o, s.ReadOnly);
+    } else if (s.SavedClass == QLatin1String("Lista")) {
+        static_cast<QAbstractItemView *>(o)->setEditTriggers(QAbstractItemView::EditTriggers(s.EditTriggers));
+    }
+}
+
+// While the read-only mode lasts: a writer the screen's own code turns on (a tab enabling its
+// "+" when it is entered, an option making an edit writable) is noted as what the screen wants
+// and turned off again; the keys that open a search from an edit, which would fill it, do
+// nothing.
+class Vigia : public QObject {
+public:
+    Vigia(TSavedObjects &salvos, QObject *parent)
+        : QObject(parent)
+        , salvos_(salvos)
+    {
+        for (std::size_t i = 1; i < salvos_.size(); ++i) {
+            QObject *o = salvos_[i].SavedObject.data();
+            if (!o) {
+                continue;
+            }
+            indice_.insert(o, i);
+            if (auto *acao = qobject_cast<QAction *>(o)) {
+                connect(acao, &QAction::enabledChanged, this, [this, acao](bool ligado) {
+                    if (aplicando_ || !ligado) {
+                        return;
+                    }
+                    salvos_[indice_.value(acao)].Enabled = true;
+                    Reaplica([acao] { acao->setEnabled(false); });
+                });
+            } else {
+                o->installEventFilter(this);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto it = indice_.constFind(watched);
+        if (it == indice_.cend() || aplicando_) {
+            return false;
+        }
+        TSavedObject &s = salvos_[*it];
+        auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::EnabledChange
+            && (s.SavedClass == QLatin1String("Botao") || s.SavedClass == QLatin1String("Escolha"))) {
+            s.Enabled = HabilitadoProprio(w);
+            if (s.Enabled) {
+                Reaplica([w] { w->setEnabled(false); });
+            }
+        } else if (event->type() == QEvent::ReadOnlyChange && s.SavedClass == QLatin1String("Edicao")) {
+            s.ReadOnly = LeituraDe(w);
+            if (!s.ReadOnly) {
+                Reaplica([w] { PoeLeitura(w, true); });
+            }
+        } else if (event->type() == QEvent::KeyPress && s.SavedClass == QLatin1String("Edicao")) {
+            const auto *tecla = static_cast<QKeyEvent *>(event);
+            if (tecla->key() == Qt::Key_F3 || tecla->key() == Qt::Key_F4
+                || (tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void Reaplica(const std::function<void()> &desliga)
+    {
+        aplicando_ = true;
+        desliga();
+        aplicando_ = false;
+    }
+
+    TSavedObjects &salvos_;
+    QHash<QObject *, std::size_t> indice_;
+    bool aplicando_ = false;
+};
+
+const QString &SemPermissaoIncluir()
+{
+    static const QString texto = QStringLiteral("Usuário sem permissão para incluir registros.");
+    return texto;
 }
 
 }  // namespace
@@ -131,6 +361,11 @@ void TF_DetailGrid2::formShow()
     if (OnShow) {
         OnShow();
     }
+    // The read-only mode starts once the screen's own opening has set its controls, and does
+    // not wait for the window manager to activate the window.
+    if (SaveObjectsNow) {
+        FormActivate();
+    }
 }
 
 void TF_DetailGrid2::FormShow()
@@ -151,24 +386,55 @@ void TF_DetailGrid2::LeDireitosTela()
 
 void TF_DetailGrid2::RestauraEstados()
 {
+    somenteLeitura_ = false;
+    delete vigia_;
+    vigia_ = nullptr;
     for (int i = 0; i < SavedObjectsCount; ++i) {
-        TSavedObject &s = SavedObjects[std::size_t(i)];
+        const TSavedObject &s = SavedObjects[std::size_t(i)];
         if (i == 0) {
             OnShow = s.OnShow;
             continue;
         }
-        if (!s.SavedObject) {
-            continue;
-        }
-        if (s.SavedClass == QLatin1String("TSpeedButton")) {
-            static_cast<TSpeedButton *>(s.SavedObject.data())->setEnabled(s.Enabled);
-        } else if (s.SavedClass == QLatin1String("TMenuItem")) {
-            static_cast<QAction *>(s.SavedObject.data())->setEnabled(s.Enabled);
-        } else if (s.SavedClass == QLatin1String("TDBGrid")) {
-            static_cast<tk::DBGrid *>(s.SavedObject.data())->setReadOnly(s.ReadOnly);
-        }
+        Religa(s);
     }
     SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::DesligaEscritores()
+{
+    const auto componentes = findChildren<QObject *>();
+    for (QObject *c : componentes) {
+        const QString classe = Escritor(this, c, B_Sair, Sair1);
+        if (classe.isEmpty()) {
+            continue;
+        }
+        TSavedObject s;
+        s.SavedObject = c;
+        s.SavedClass = classe;
+        Desliga(s);
+        SavedObjects.push_back(s);
+        ++SavedObjectsCount;
+    }
+    somenteLeitura_ = true;
+    vigia_ = new Vigia(SavedObjects, this);
+}
+
+void TF_DetailGrid2::VerificaDireitos()
+{
+    if (somenteLeitura_) {
+        tk::messageDlg(QStringLiteral("A tela está aberta somente para consulta: nada foi gravado."), tk::MsgType::Warning,
+                       tk::MsgButtons::Ok);
+        tk::abort();
+    }
+    if (NO_Insert && MainTable->state() == tk::DataSetState::Insert) {
+        tk::messageDlg(SemPermissaoIncluir(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+        tk::abort();
+    }
+    if (NO_Update && MainTable->state() == tk::DataSetState::Edit) {
+        tk::messageDlg(QStringLiteral("Usuário sem permissão para alterar registros."), tk::MsgType::Warning,
+                       tk::MsgButtons::Ok);
+        tk::abort();
+    }
 }
 
 void TF_DetailGrid2::CancelaPendente()
@@ -182,8 +448,13 @@ void TF_DetailGrid2::NovoRegistro(tk::Query *&MTable)
 {
     LeDireitosTela();
     RestauraEstados();
+    if (NO_Insert) {
+        tk::messageDlg(SemPermissaoIncluir(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+        return;
+    }
     MainTable = MTable;
     SaveObjectsNow = false;
+    HabilitaNovo();
     Novo();
     showModal();
     CancelaPendente();
@@ -191,35 +462,41 @@ void TF_DetailGrid2::NovoRegistro(tk::Query *&MTable)
 
 void TF_DetailGrid2::AlteraRegistro(tk::Query *&MTable)
 {
+    // Editing an empty set would start a new record instead: a way around the insert right,
+    // and never what the user asked for.
+    if (!MTable || !MTable->isActive() || MTable->isEmpty()) {
+        tk::messageDlg(QStringLiteral("Não há registro para alterar."), tk::MsgType::Information, tk::MsgButtons::Ok);
+        return;
+    }
     MainTable = MTable;
     LeDireitosTela();
+    RestauraEstados();
     if (!OnShow && !SavedObjects.empty()) {
         OnShow = SavedObjects[0].OnShow;
     }
     SaveObjectsNow = NO_Update;
+    HabilitaNovo();
     Altera();
     showModal();
     CancelaPendente();
+    RestauraEstados();
 }
 
 void TF_DetailGrid2::ConsultaRegistro(tk::Query *&MTable)
 {
     MainTable = MTable;
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    struct Reabilita {
-        TF_DetailGrid2 *tela;
-        ~Reabilita()
-        {
-            tela->B_Grava->setEnabled(true);
-            tela->B_Novo->setEnabled(true);
-            tela->Grava1->setEnabled(true);
-            tela->Novo1->setEnabled(true);
-        }
-    } reabilita{this};
+    LeDireitosTela();
+    RestauraEstados();
+    SaveObjectsNow = true;
+    HabilitaNovo();
     showModal();
+    RestauraEstados();
+}
+
+void TF_DetailGrid2::HabilitaNovo()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
 }
 
 void TF_DetailGrid2::ExcluiRegistro(tk::Query *&MTable)
@@ -234,6 +511,7 @@ void TF_DetailGrid2::ExcluiRegistro(tk::Query *&MTable)
         banco->startTransaction();
     }
     try {
+        AntesDeGravar(true);
         MainTable->deleteRecord();
         MainTable->applyUpdates();
         OnCommit(true);
@@ -245,9 +523,11 @@ void TF_DetailGrid2::ExcluiRegistro(tk::Query *&MTable)
             banco->rollback();
         }
         Cancela();
+        GravacaoDesfeita();
         throw;
     }
     MainTable->commitUpdates();
+    GravacaoConfirmada();
 }
 
 void TF_DetailGrid2::FormActivate()
@@ -263,31 +543,7 @@ void TF_DetailGrid2::FormActivate()
     SavedObjects[0].OnShow = OnShow;
     OnShow = nullptr;
     SavedObjectsCount = 1;
-    const auto componentes = findChildren<QObject *>();
-    for (QObject *c : componentes) {
-        const QString classe = ClasseSalva(c);
-        if (classe.isEmpty() || c == B_Sair || c == Sair1) {
-            continue;
-        }
-        TSavedObject s;
-        s.SavedObject = c;
-        s.SavedClass = classe;
-        if (classe == QLatin1String("TDBGrid")) {
-            auto *grade = static_cast<tk::DBGrid *>(c);
-            s.ReadOnly = grade->isReadOnly();
-            grade->setReadOnly(true);
-        } else if (classe == QLatin1String("TMenuItem")) {
-            auto *item = static_cast<QAction *>(c);
-            s.Enabled = item->isEnabled();
-            item->setEnabled(false);
-        } else {
-            auto *botao = static_cast<TSpeedButton *>(c);
-            s.Enabled = botao->isEnabled();
-            botao->setEnabled(false);
-        }
-        SavedObjects.push_back(s);
-        ++SavedObjectsCount;
-    }
+    DesligaEscritores();
     SaveObjectsNow = false;
 }
 
@@ -308,12 +564,14 @@ void TF_DetailGrid2::Cancela()
 
 void TF_DetailGrid2::Grava()
 {
+    VerificaDireitos();
     ExecutaOnExit();
     tk::Database *banco = MainTable->database();
     if (banco && !banco->inTransaction()) {
         banco->startTransaction();
     }
     try {
+        AntesDeGravar(false);
         if (MainTable->isEditing()) {
             MainTable->post();
         }
@@ -328,9 +586,11 @@ void TF_DetailGrid2::Grava()
         }
         // The user corrects the record where it was.
         Altera();
+        GravacaoDesfeita();
         throw;
     }
     MainTable->commitUpdates();
+    GravacaoConfirmada();
 }
 
 void TF_DetailGrid2::RegistraOnExit(tk::DBEdit *edit, std::function<void()> handler)
@@ -395,6 +655,10 @@ void TF_DetailGrid2::ExecutaOnExit()
 
 void TF_DetailGrid2::B_NovoClick()
 {
+    if (NO_Insert) {
+        tk::messageDlg(SemPermissaoIncluir(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+        tk::abort();
+    }
     Grava();
     Novo();
     if (OnShow) {
@@ -415,7 +679,7 @@ void TF_DetailGrid2::B_SairClick()
 
 void TF_DetailGrid2::FormClose(bool &canClose)
 {
-    if (!MainTable || NO_Update || !MainTable->cachedUpdates() || !MainTable->isActive()) {
+    if (!MainTable || NO_Update || somenteLeitura_ || !MainTable->cachedUpdates() || !MainTable->isActive()) {
         return;
     }
     // Text typed into the edit that still has the focus belongs to the record being judged.

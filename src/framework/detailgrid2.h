@@ -33,15 +33,22 @@ class Query;
 // screen itself and keeps its show handler.
 struct TSavedObject {
     QPointer<QObject> SavedObject;
-    QString SavedClass;  // "TSpeedButton", "TMenuItem" or "TDBGrid"
+    // What kind of writer it is, and so how it is switched off: "Botao" (any button, check box
+    // or radio button: disabled), "Escolha" (combo box: disabled), "Acao" (menu item and its
+    // shortcut: disabled), "Grade" (data grid: read-only), "Edicao" (edit, memo, spin box:
+    // read-only), "Lista" (another item view: no editing).
+    QString SavedClass;
+    // The state the screen itself wants: taken when the mode starts and followed while it lasts
+    // (a tab enabling its "+" meanwhile), put back when it ends.
     bool Enabled = false;
     bool ReadOnly = false;
+    int EditTriggers = 0;
     std::function<void()> OnShow;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
     std::function<void(int key, Qt::KeyboardModifiers shift)> OnKeyDown;
 };
-// Grows as needed: a screen may have any number of buttons, menu items and grids.
+// Grows as needed: a screen may have any number of controls that write.
 using TSavedObjects = std::vector<TSavedObject>;
 
 class TF_DetailGrid2 : public tk::Form {
@@ -106,6 +113,12 @@ public:
     virtual void B_GravaClick();
     virtual void B_SairClick();
 
+    // Read-only: opened without the update right or for viewing. Every control that writes is
+    // off (buttons, menu items and their shortcuts, grids, edits, check and combo boxes; only
+    // Sair stays), a control the screen's own code turns on meanwhile stays off, and nothing is
+    // saved; all comes back as the screen wants it when the screen closes.
+    bool SomenteLeitura() const { return somenteLeitura_; }
+
     int savedObjectsCount() const { return SavedObjectsCount; }
     const TSavedObjects &savedObjects() const { return SavedObjects; }
     QVBoxLayout *clientLayout() const { return client_; }
@@ -117,6 +130,14 @@ protected:
     // The closing question; canClose false keeps the screen open.
     virtual void FormClose(bool &canClose);
 
+    // Steps of a derived screen around the save's transaction (Grava, ExcluiRegistro): inside it
+    // before anything is written (a refusal throws and the transaction is rolled back), after
+    // it was rolled back (the record back in edit, or back in the list for a deletion), and
+    // after it was committed.
+    virtual void AntesDeGravar(bool exclusao) { (void)exclusao; }
+    virtual void GravacaoDesfeita() {}
+    virtual void GravacaoConfirmada() {}
+
     void formCreate() override { FormCreate(); }
     void formShow() override;
     void formActivate() override { FormActivate(); }
@@ -125,11 +146,20 @@ protected:
 private:
     void LeDireitosTela();
     void RestauraEstados();
+    void DesligaEscritores();
+    // Novo (button, menu item, its key) only for users with the insert right.
+    void HabilitaNovo();
+    // The save refused, with the reason, for a screen in read-only mode or a record the user
+    // has no right to insert or change.
+    void VerificaDireitos();
     void CancelaPendente();
 
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
+    bool somenteLeitura_ = false;
+    // Keeps the writers off while the read-only mode lasts; gone when it ends.
+    QObject *vigia_ = nullptr;
     std::map<tk::DBEdit *, std::function<void()>> exitHandlers_;
     QVBoxLayout *client_;
 };

@@ -8,6 +8,7 @@
 #include <data/datamodule.h>
 
 #include <toolkit/db/datasource.h>
+#include <toolkit/db/exceptions.h>
 #include <toolkit/db/field.h>
 #include <toolkit/db/query.h>
 #include <toolkit/db/updatesql.h>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +51,83 @@ QString Normaliza(const QString &sql)
         s.chop(1);
     }
     return s;
+}
+
+// What a list's query shows: its statement, its parameters and the record it is on (by its
+// first column, the key of the screen's statement).
+struct Vista {
+    explicit Vista(tk::Query *q)
+        : sql(q->sql())
+        , parametros(q->params())
+        , aberta(q->isActive())
+    {
+        if (aberta && q->fieldCount() > 0 && !q->isEmpty()) {
+            campo = q->field(0)->fieldName();
+            chave = q->field(0)->value();
+        }
+    }
+
+    void restaura(tk::Query *q) const
+    {
+        q->setSql(sql);
+        for (const tk::Param &p : parametros) {
+            if (tk::Param *alvo = q->params().findParam(p.name())) {
+                alvo->setDataType(p.dataType());
+                alvo->setValue(p.value());
+            }
+        }
+        if (!aberta) {
+            return;
+        }
+        q->open();
+        if (!chave.isNull()) {
+            q->locate(campo, chave);
+        }
+    }
+
+    QStringList sql;
+    tk::Params parametros;
+    bool aberta;
+    QString campo;
+    tk::Variant chave;
+};
+
+// The user stopped the statement (Esc or "Cancelar" while it ran).
+bool Cancelado(const std::exception_ptr &erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const korva::db::Error &e) {
+        return e.code() == 1013;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs a new statement of a list's query (`muda` sets it and opens it). When it fails, or
+// the user cancels it, the list comes back as it was, on the same record; a cancel ends there
+// without a word (the user asked for it), any other error goes on to the user. False then.
+bool MudaOuVolta(tk::Query *q, const std::function<void()> &muda)
+{
+    const Vista anterior(q);
+    try {
+        muda();
+        return true;
+    } catch (const tk::Abort &) {
+        throw;
+    } catch (...) {
+        const std::exception_ptr erro = std::current_exception();
+        try {
+            anterior.restaura(q);
+        } catch (...) {
+            // The first error is the one the user must see; the list stays closed.
+            std::rethrow_exception(erro);
+        }
+        if (Cancelado(erro)) {
+            return false;
+        }
+        std::rethrow_exception(erro);
+    }
 }
 
 }  // namespace
@@ -220,20 +300,27 @@ void TF_EntryGrid2::Filtra(const QString &condicaoExtra, bool oculto)
     if (Normaliza(novo) == Normaliza(atual)) {
         return;
     }
+    tk::BusyCursor ampulheta;
+    // The criterion and order become the list's only once its rows are read: a statement that
+    // fails or is cancelled leaves the list, and what the next Filtro starts from, as they were.
+    const bool aberto = MudaOuVolta(MainTableFiltro, [&] {
+        MainTableFiltro->setSql({novo});
+        for (const auto &p : parametros) {
+            if (tk::Param *alvo = MainTableFiltro->params().findParam(p[1].toString())) {
+                alvo->setDataType(tk::DataType(p[2].toInt()));
+                alvo->setValue(p[0]);
+            }
+        }
+        MainTableFiltro->open();
+    });
+    if (!aberto) {
+        return;
+    }
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
     if (oculto) {
         ULTIMA_CONDICAO_EXTRA = extra;
     }
-    tk::BusyCursor ampulheta;
-    MainTableFiltro->setSql({novo});
-    for (const auto &p : parametros) {
-        if (tk::Param *alvo = MainTableFiltro->params().findParam(p[1].toString())) {
-            alvo->setDataType(tk::DataType(p[2].toInt()));
-            alvo->setValue(p[0]);
-        }
-    }
-    MainTableFiltro->open();
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(tk::Query *query, const QString &fieldName)
@@ -242,8 +329,13 @@ void TF_EntryGrid2::OnCliqueTitulo(tk::Query *query, const QString &fieldName)
         return;
     }
     tk::BusyCursor ampulheta;
-    query->setSql(clausula::OrdenaPorColuna(query->sqlText(), fieldName));
-    query->open();
+    const QStringList ordenado = clausula::OrdenaPorColuna(query->sqlText(), fieldName);
+    if (!MudaOuVolta(query, [&] {
+            query->setSql(ordenado);
+            query->open();
+        })) {
+        return;
+    }
     for (QObject *dono = query->parent(); dono; dono = dono->parent()) {
         if (auto *tela = qobject_cast<TF_EntryGrid2 *>(dono)) {
             if (tela->MainTableFiltro == query) {

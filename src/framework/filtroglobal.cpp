@@ -424,19 +424,33 @@ void TF_FiltroGlobal::TestaComando(const QString &comando)
 
 void TF_FiltroGlobal::B_OKClick()
 {
-    const QString condicao = clausula::CondicaoFiltro(MemoWhere->toPlainText(), CONDICAO_EXTRA);
-    const QString ordem = clausula::OrdemFiltro(Itens(ListFieldOrderSelect));
-    const QString recusa = clausula::CriterioAlteraDados(condicao);
-    if (!recusa.isEmpty()) {
-        tk::messageDlg(erroFiltro() + QStringLiteral("O critério não pode conter \"") + recusa + QStringLiteral("\"."),
-                       tk::MsgType::Error, tk::MsgButtons::Ok);
-        tk::abort();
+    // The screen's extra condition is held to the same rules as the user's criterion, each on
+    // its own: neither may reach past its own parentheses.
+    QStringList fornecidos;
+    for (const auto &p : ParametersValues) {
+        fornecidos << p[1].toString();
     }
+    const QString criterio = MemoWhere->toPlainText();
+    for (const QString &condicao : {criterio, CONDICAO_EXTRA}) {
+        if (const clausula::RecusaCriterio recusa = clausula::ExaminaCriterio(condicao, fornecidos)) {
+            tk::messageDlg(erroFiltro() + recusa.mensagem(), tk::MsgType::Error, tk::MsgButtons::Ok);
+            tk::abort();
+        }
+    }
+    const QString condicao = clausula::CondicaoFiltro(criterio, CONDICAO_EXTRA);
+    const QString ordem = clausula::OrdemFiltro(Itens(ListFieldOrderSelect));
     ResultCommand = clausula::ComandoFiltro(SQL_MAINTABLE, condicao, ordem);
     try {
         TestaComando(clausula::ComandoTesteFiltro(SQL_MAINTABLE, condicao, ordem));
     } catch (const tk::Abort &) {
         throw;
+    } catch (const korva::db::Error &e) {
+        // Stopped by the user: the dialog stays, with the criterion, and says nothing.
+        if (e.code() == 1013) {
+            tk::abort();
+        }
+        tk::messageDlg(erroFiltro() + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::abort();
     } catch (const std::exception &e) {
         tk::messageDlg(erroFiltro() + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
         tk::abort();

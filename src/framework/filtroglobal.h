@@ -3,10 +3,13 @@
 // order; OK builds the list's initial statement wrapped as a sub-select with both added and
 // checks that it runs, and the list screen takes the statement over.
 //
-// The criterion is the user's SQL by design, so it is held to one SELECT: before the check
-// runs, a criterion holding a statement separator or a word that changes data, schema or
-// session is refused (clausula::CriterioAlteraDados), the engine refuses a second statement,
-// and the check itself runs inside a transaction that is rolled back.
+// The criterion is the user's SQL by design, so it is held to one condition over the rows of
+// the list's own statement: before the check runs it is read as the dialect reads it and
+// refused, with the reason, when it could be anything else (clausula::ExaminaCriterio; the
+// screen's own extra condition is held to the same rules). It is then put in as one
+// parenthesised condition after the screen's own, outside the statement that limits the rows
+// to the companies the user may see. The engine refuses a second statement, and the check
+// itself runs inside a transaction that is rolled back.
 #pragma once
 
 #include <toolkit/db/variant.h>

@@ -4,6 +4,7 @@
 #include "lookuppesquisaglobal2.h"
 
 #include <data/dataroutines.h>
+#include <toolkit/db/database.h>
 #include <toolkit/db/datasource.h>
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/query.h>
@@ -25,6 +26,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -405,7 +407,8 @@ void TF_PesquisaMaterialFamiliaGrupo::B_LocalizaClick()
 
 void TF_PesquisaMaterialFamiliaGrupo::Q_MaterialAfterPost()
 {
-    if (!m_marcaAlterada) {
+    if (!m_marcaAlterada || m_restaurando) {
+        m_marcaAlterada = false;
         return;
     }
     m_marcaAlterada = false;
@@ -466,22 +469,55 @@ void TF_PesquisaMaterialFamiliaGrupo::marcaTodos(Marca marca)
     Q_Material->checkBrowseMode();
     suspends.linha = std::max(0, Q_Material->currentRow());
     tk::Field *sel = Q_Material->fieldByName(QStringLiteral("SELECIONA"));
-    for (Q_Material->first(); !Q_Material->eof(); Q_Material->next()) {
-        double valor = 0;
-        switch (marca) {
-        case Marca::Marcar:
-            valor = 1;
-            break;
-        case Marca::Desmarcar:
-            valor = 0;
-            break;
-        case Marca::Inverter:
-            valor = (!sel->isNull() && sel->asFloat() == 1) ? 0 : 1;
-            break;
+    // One transaction for the whole action: tens of thousands of rows are one write to the
+    // disk, not one each, and an action that fails half-way leaves nothing of it behind.
+    tk::Database *banco = Q_Material->database();
+    const bool transacaoPropria = banco && !banco->inTransaction();
+    if (transacaoPropria) {
+        banco->startTransaction();
+    }
+    std::vector<tk::Variant> antes;
+    try {
+        for (Q_Material->first(); !Q_Material->eof(); Q_Material->next()) {
+            antes.push_back(sel->value());
+            double valor = 0;
+            switch (marca) {
+            case Marca::Marcar:
+                valor = 1;
+                break;
+            case Marca::Desmarcar:
+                valor = 0;
+                break;
+            case Marca::Inverter:
+                valor = (!sel->isNull() && sel->asFloat() == 1) ? 0 : 1;
+                break;
+            }
+            Q_Material->edit();
+            sel->setAsFloat(valor);
+            Q_Material->post();
         }
-        Q_Material->edit();
-        sel->setAsFloat(valor);
-        Q_Material->post();
+        if (transacaoPropria) {
+            banco->commit();
+        }
+    } catch (...) {
+        if (transacaoPropria && banco->inTransaction()) {
+            banco->rollback();
+        }
+        // The ticks go back to what the database holds again, without writing them.
+        Q_Material->cancel();
+        m_restaurando = true;
+        tk::guard([this, sel, &antes] {
+            std::size_t i = 0;
+            for (Q_Material->first(); !Q_Material->eof() && i < antes.size(); Q_Material->next(), ++i) {
+                if (sel->value() != antes[i]) {
+                    Q_Material->edit();
+                    sel->setValue(antes[i]);
+                    Q_Material->post();
+                }
+            }
+        });
+        m_restaurando = false;
+        throw;
     }
 }
 

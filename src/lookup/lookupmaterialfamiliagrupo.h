@@ -83,4 +83,6 @@ private:
 
     // A tick changed by the present edit, handled once the edit is posted.
     bool m_marcaAlterada = false;
+    // Ticks being put back after a failed action: nothing is written for them.
+    bool m_restaurando = false;
 };

@@ -114,11 +114,16 @@ AbaCompras::AbaCompras(TF_Parametros_Materiais_Detalhe &tela, TF_Parametros_Mate
          QStringLiteral("       VALOR_INICIAL = :VALOR_INICIAL, VALOR_FINAL = :VALOR_FINAL,"),
          QStringLiteral("       QUANTIDADE_PARTICIPANTE = :QUANTIDADE_PARTICIPANTE"),
          QStringLiteral(" WHERE ID_PARAMETRO_MATERIAIS = :OLD_ID_PARAMETRO_MATERIAIS"),
-         QStringLiteral("   AND ID_PARAM_COTACAO_PARTICIPANTE = :OLD_ID_PARAM_COTACAO_PARTICIPANTE")});
+         QStringLiteral("   AND ID_PARAM_COTACAO_PARTICIPANTE = :OLD_ID_PARAM_COTACAO_PARTICIPANTE"),
+         QStringLiteral("   AND VALOR_INICIAL = :OLD_VALOR_INICIAL AND VALOR_FINAL = :OLD_VALOR_FINAL"),
+         QStringLiteral("   AND QUANTIDADE_PARTICIPANTE = :OLD_QUANTIDADE_PARTICIPANTE")});
     updParticipantes->setDeleteSql(
         {QStringLiteral("DELETE FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE"),
          QStringLiteral(" WHERE ID_PARAMETRO_MATERIAIS = :OLD_ID_PARAMETRO_MATERIAIS"),
-         QStringLiteral("   AND ID_PARAM_COTACAO_PARTICIPANTE = :OLD_ID_PARAM_COTACAO_PARTICIPANTE")});
+         QStringLiteral("   AND ID_PARAM_COTACAO_PARTICIPANTE = :OLD_ID_PARAM_COTACAO_PARTICIPANTE"),
+         // The band as it was read: one another user changed since is not removed unseen.
+         QStringLiteral("   AND VALOR_INICIAL = :OLD_VALOR_INICIAL AND VALOR_FINAL = :OLD_VALOR_FINAL"),
+         QStringLiteral("   AND QUANTIDADE_PARTICIPANTE = :OLD_QUANTIDADE_PARTICIPANTE")});
     Q_Participantes->setUpdateObject(updParticipantes);
     dsParticipantes = nomeado(new tk::DataSource(&tela), "dsParticipantes");
     dsParticipantes->setAutoEdit(false);
@@ -740,7 +745,12 @@ void AbaCompras::btnExcluirClick()
         if (Q_Participantes->isEmpty()) {
             return;
         }
-        updParticipantes->apply(tk::UpdateKind::Delete);
+        try {
+            updParticipantes->apply(tk::UpdateKind::Delete);
+        } catch (const tk::RecordConflictError &) {
+            ConflitoNaLista(*Q_Participantes, [this] { reabreParticipantes(); });
+            tk::abort();
+        }
         Q_Participantes->deleteRecord();
         Q_Participantes->commitUpdates();
         tk::Database *banco = Q_Participantes->database();

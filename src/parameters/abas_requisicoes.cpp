@@ -222,14 +222,18 @@ void AbasRequisicoes::criaDados()
          QStringLiteral("       CODIGO_MATERIAL = :CODIGO_MATERIAL,"),
          QStringLiteral("       TIPO_CODIGO_BARRA = :TIPO_CODIGO_BARRA"),
          QStringLiteral(" WHERE ID_MATERIAL_SAIDA_CODBARRAS = :OLD_ID_MATERIAL_SAIDA_CODBARRAS"),
-         QStringLiteral("   AND CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")});
+         QStringLiteral("   AND CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA"),
+         // The row as it was read, so that a change another user made since is not overwritten.
+         QStringLiteral("   AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL"),
+         QStringLiteral("   AND (TIPO_CODIGO_BARRA = :OLD_TIPO_CODIGO_BARRA OR (TIPO_CODIGO_BARRA IS NULL AND :OLD_TIPO_CODIGO_BARRA IS NULL))")});
     UP_MaterialSaidaCodBarras->setInsertSql(
         {QStringLiteral("INSERT INTO korva_mat.material_saida_codbarras"),
          QStringLiteral("  (ID_MATERIAL_SAIDA_CODBARRAS, CODIGO_EMPRESA, CODIGO_MATERIAL, TIPO_CODIGO_BARRA)"),
          QStringLiteral("VALUES (:ID_MATERIAL_SAIDA_CODBARRAS, :CODIGO_EMPRESA, :CODIGO_MATERIAL, :TIPO_CODIGO_BARRA)")});
     UP_MaterialSaidaCodBarras->setDeleteSql({QStringLiteral("DELETE FROM korva_mat.material_saida_codbarras"),
                                              QStringLiteral(" WHERE ID_MATERIAL_SAIDA_CODBARRAS = :OLD_ID_MATERIAL_SAIDA_CODBARRAS"),
-                                             QStringLiteral("   AND CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")});
+                                             QStringLiteral("   AND CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA"),
+                                             QStringLiteral("   AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL")});
     Q_MaterialSaidaCodBarras->setUpdateObject(UP_MaterialSaidaCodBarras);
     Q_MaterialSaidaCodBarras->beforePost = [this](tk::Query &) { Q_MaterialSaidaCodBarrasBeforePost(); };
     Q_MaterialSaidaCodBarras->afterPost = [this](tk::Query &) { Q_MaterialSaidaCodBarrasAfterPost(); };
@@ -280,7 +284,9 @@ void AbasRequisicoes::criaDados()
     upd_MateriaisBRC->setModifySql({QStringLiteral("UPDATE KORVA_MAT.GRUPO"),
                                     QStringLiteral("   SET SEQUENCIAL_LINHA = :SEQUENCIAL_LINHA"),
                                     QStringLiteral(" WHERE CODIGO_GRUPO = :OLD_CODIGO_GRUPO"),
-                                    QStringLiteral("   AND CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA")});
+                                    QStringLiteral("   AND CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA"),
+                                    QStringLiteral("   AND (SEQUENCIAL_LINHA = :OLD_SEQUENCIAL_LINHA"),
+                                    QStringLiteral("        OR (SEQUENCIAL_LINHA IS NULL AND :OLD_SEQUENCIAL_LINHA IS NULL))")});
     Q_MateriaisBRC->setUpdateObject(upd_MateriaisBRC);
     Q_MateriaisBRC->beforePost = [this](tk::Query &) { Q_MateriaisBRCBeforePost(); };
     Q_MateriaisBRC->afterPost = [this](tk::Query &) { Q_MateriaisBRCAfterPost(); };
@@ -589,7 +595,12 @@ void AbasRequisicoes::expandeCodigoBarras()
 
 void AbasRequisicoes::gravaLista(tk::Query *lista)
 {
-    lista->applyUpdates();
+    try {
+        lista->applyUpdates();
+    } catch (const tk::RecordConflictError &) {
+        ConflitoNaLista(*lista, [this] { abreCodigoBarras(); });
+        tk::abort();
+    }
     lista->commitUpdates();
     if (tk::Database *db = lista->database(); db && db->inTransaction()) {
         db->commit();
@@ -854,7 +865,12 @@ void AbasRequisicoes::Q_MateriaisBRCBeforePost()
 
 void AbasRequisicoes::Q_MateriaisBRCAfterPost()
 {
-    Q_MateriaisBRC->applyUpdates();
+    try {
+        Q_MateriaisBRC->applyUpdates();
+    } catch (const tk::RecordConflictError &) {
+        ConflitoNaLista(*Q_MateriaisBRC, [this] { abreMateriaisBRC(); });
+        tk::abort();
+    }
     Q_MateriaisBRC->commitUpdates();
     const QList<tk::Variant> chave = {Q_MateriaisBRC->fieldByName(QStringLiteral("CODIGO_FAMILIA"))->value(),
                                       Q_MateriaisBRC->fieldByName(QStringLiteral("CODIGO_GRUPO"))->value()};

@@ -92,7 +92,19 @@ void ConfiguracaoKorva::Grava()
 {
     if (Q_CONFIG_KORVA->state() == tk::DataSetState::Edit) {
         Q_CONFIG_KORVA->post();
+    } else if (Q_CONFIG_KORVA->updatesPending()) {
+        // Posted by a save that rolled back: written again in this one.
+        Q_CONFIG_KORVA->applyUpdates();
     }
+}
+
+void ConfiguracaoKorva::FimGravacao(bool confirmada)
+{
+    if (!confirmada || !Q_CONFIG_KORVA->isActive() || !Q_CONFIG_KORVA->updatesPending()) {
+        return;
+    }
+    Q_CONFIG_KORVA->commitUpdates();
+    Abre();
 }
 
 void ConfiguracaoKorva::recusa(const QString &mensagem, const QString &foco)
@@ -178,10 +190,12 @@ void ConfiguracaoKorva::Q_CONFIG_KORVABeforePost()
 void ConfiguracaoKorva::Q_CONFIG_KORVAAfterPost()
 {
     Q_CONFIG_KORVA->applyUpdates();
-    Q_CONFIG_KORVA->commitUpdates();
     if (tk::Database *banco = Q_CONFIG_KORVA->database(); banco && banco->inTransaction()) {
-        banco->commit();
+        // Part of the screen's save: kept as pending until its transaction ends (FimGravacao),
+        // so a save that rolls back writes it again when retried.
+        return;
     }
+    Q_CONFIG_KORVA->commitUpdates();
     Abre();
 }
 
@@ -190,6 +204,7 @@ void PlugaConfiguracaoKorva(TF_Parametros_Materiais_Detalhe &tela)
     ConfiguracaoKorva &configuracao = ConfiguracaoKorva::daTela(tela);
     tela.AdicionaPassoAbertura(13, [&configuracao] { configuracao.Abre(); });
     tela.AdicionaVerificacaoGravacao([&configuracao] { configuracao.Grava(); });
+    tela.AdicionaFimGravacao([&configuracao](bool confirmada) { configuracao.FimGravacao(confirmada); });
 }
 
 }  // namespace parametros

@@ -34,8 +34,11 @@ public:
 
     // Closes and opens again, dropping changes that were never saved.
     void Abre();
-    // The screen's save: posts the row when it is being edited. A refused range ends the save.
+    // The screen's save, inside its transaction: posts and writes the row when it is being
+    // edited (or was posted by a save that rolled back). A refused range ends the save.
     void Grava();
+    // The screen's save ended: once committed the row is read again.
+    void FimGravacao(bool confirmada);
 
     void Q_CONFIG_KORVABeforePost();
     void Q_CONFIG_KORVAAfterPost();

@@ -15,6 +15,7 @@
 #include <toolkit/ui/uilayout.h>
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -23,6 +24,37 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
+
+namespace parametros {
+
+QString textoRegistroAlterado()
+{
+    return QStringLiteral("O registro foi alterado por outro usuário depois de ser aberto nesta tela. Suas alterações "
+                          "não foram gravadas.\n\nDeseja recarregar o registro? As alterações feitas nesta tela serão "
+                          "perdidas.");
+}
+
+QString textoRegistroExcluido()
+{
+    return QStringLiteral("O registro foi excluído por outro usuário. Suas alterações não foram gravadas.");
+}
+
+QString textoListaAlterada()
+{
+    return QStringLiteral("O registro foi alterado ou excluído por outro usuário depois de ser aberto nesta tela. Suas "
+                          "alterações não foram gravadas.\n\nA lista foi lida novamente.");
+}
+
+void ConflitoNaLista(tk::Query &lista, const std::function<void()> &reabre)
+{
+    lista.cancelUpdates();
+    reabre();
+    tk::messageDlg(textoListaAlterada(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+}
+
+}  // namespace parametros
 
 namespace {
 
@@ -252,17 +284,132 @@ void TF_Parametros_Materiais_Detalhe::PageControl1Change()
 
 void TF_Parametros_Materiais_Detalhe::Label26Click()
 {
+    // The caption is a hidden switch of the row: it writes, so not in read-only mode.
+    if (SomenteLeitura()) {
+        return;
+    }
     tk::Field *chave = linha()->fieldByName(QStringLiteral("COMPRA_ATUALIZA_TABELA_PRECO"));
     const bool ligado = !chave->isNull() && chave->asFloat() == 1.0;
     chave->setAsFloat(ligado ? 0.0 : 1.0);
 }
 
+void TF_Parametros_Materiais_Detalhe::AdicionaFimGravacao(std::function<void(bool)> acao)
+{
+    fimGravacao_.push_back(std::move(acao));
+}
+
 void TF_Parametros_Materiais_Detalhe::B_GravaClick()
 {
-    for (const auto &verificacao : verificacoesGravacao_) {
-        verificacao();
-    }
+    verificaAoGravar_ = true;
+    const auto fim = qScopeGuard([this] { verificaAoGravar_ = false; });
     TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Parametros_Materiais_Detalhe::Grava()
+{
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (const tk::RecordConflictError &) {
+        AvisaConflito();
+        tk::abort();
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::AvisaConflito()
+{
+    tk::Query existe;
+    existe.setDatabaseName(QStringLiteral("Data_Base"));
+    existe.setSql({QStringLiteral("SELECT 1 FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE ID_PARAMETRO_MATERIAIS = :ID_PARAMETRO_MATERIAIS")});
+    existe.paramByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))
+        .setAsFloat(linha()->fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))->asFloat());
+    existe.open();
+    if (existe.isEmpty()) {
+        // The typing stays on the screen for the user to copy; closing it reads the list again.
+        tk::messageDlg(parametros::textoRegistroExcluido(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+        return;
+    }
+    if (tk::messageDlg(parametros::textoRegistroAlterado(), tk::MsgType::Warning, tk::MsgButtons::YesNo)
+        == tk::MsgAnswer::Yes) {
+        RecarregaRegistro();
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::RecarregaRegistro()
+{
+    tk::Query *row = linha();
+    row->disableControls();
+    bool achou = false;
+    try {
+        row->cancelUpdates();
+        achou = lista_->ReleLinhas();
+    } catch (...) {
+        row->enableControls();
+        throw;
+    }
+    row->enableControls();
+    if (!achou) {
+        // Gone since the question, or no longer visible to this user: nothing to edit here.
+        tk::messageDlg(parametros::textoRegistroExcluido(), tk::MsgType::Warning, tk::MsgButtons::Ok);
+        setModalResult(tk::mrCancel);
+        return;
+    }
+    Altera();
+    FormShow();
+}
+
+void TF_Parametros_Materiais_Detalhe::AntesDeGravar(bool exclusao)
+{
+    lista_->IniciaGravacao();
+    tk::Query *row = linha();
+    tk::Field *empresa = row->fieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    QList<tk::Variant> empresas;
+    if (!empresa->isNull()) {
+        empresas << empresa->value();
+    }
+    // A row moved to another company writes both: the one it leaves and the one it takes.
+    if (row->state() == tk::DataSetState::Edit && !empresa->oldValue().isNull() && empresa->oldValue() != empresa->value()) {
+        empresas << empresa->oldValue();
+    }
+    for (const tk::Variant &codigo : empresas) {
+        tk::Query permissao;
+        permissao.setDatabaseName(QStringLiteral("Data_Base"));
+        permissao.setSql({QStringLiteral("SELECT KORVA.PERMISSAO_EMPRESA(:CODIGO_EMPRESA) PERMITIDA FROM DUAL")});
+        permissao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigo.toDouble());
+        permissao.open();
+        if (permissao.field(0)->isNull() || permissao.field(0)->asInteger() != 1) {
+            tk::messageDlg(QStringLiteral("Usuário sem permissão para a empresa %1. %2")
+                               .arg(QString::number(qint64(codigo.toDouble())),
+                                    exclusao ? QStringLiteral("O registro não foi excluído.")
+                                             : QStringLiteral("As alterações não foram gravadas.")),
+                           tk::MsgType::Error, tk::MsgButtons::Ok);
+            tk::abort();
+        }
+    }
+    // The checks of "Grava" (and the configuration row they write) come after the permission,
+    // inside the transaction, so a later failure of the save takes their writes back too.
+    if (!exclusao && std::exchange(verificaAoGravar_, false)) {
+        for (const auto &verificacao : verificacoesGravacao_) {
+            verificacao();
+        }
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::GravacaoDesfeita()
+{
+    lista_->DesfazGravacao();
+    for (const auto &acao : fimGravacao_) {
+        acao(false);
+    }
+}
+
+void TF_Parametros_Materiais_Detalhe::GravacaoConfirmada()
+{
+    for (const auto &acao : fimGravacao_) {
+        acao(true);
+    }
+    for (const QString &mensagem : lista_->ConfirmaGravacao()) {
+        tk::messageDlg(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok);
+    }
 }
 
 bool TF_Parametros_Materiais_Detalhe::eventFilter(QObject *watched, QEvent *event)

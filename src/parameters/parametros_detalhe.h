@@ -29,6 +29,20 @@ class DBLookupComboBox;
 class Query;
 }  // namespace tk
 
+namespace parametros {
+
+// What the user reads when a save met a row that another user changed, or deleted, after this
+// screen read it; nothing of the save was written.
+QString textoRegistroAlterado();  // ends with the question whether to read the row again
+QString textoRegistroExcluido();
+QString textoListaAlterada();     // a side list's row: the list is read again
+
+// A change of a side list (`reabre` reads it again) that found its row changed or deleted by
+// another user: the list drops its unsaved change, is read again, and the user is told.
+void ConflitoNaLista(tk::Query &lista, const std::function<void()> &reabre);
+
+}  // namespace parametros
+
 class TF_Parametros_Materiais_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
 
@@ -85,6 +99,9 @@ public:
     void PageControl1Change();
     void Label26Click();
     void B_GravaClick() override;
+    // The save, and what the screen does when another user changed or deleted the row since it
+    // was read: says so, keeps the typing, and offers to read the row again.
+    void Grava() override;
 
     // The company shown in the company box; -1 when none is chosen.
     double EmpresaEscolhida() const;
@@ -97,15 +114,26 @@ public:
     void AdicionaAoEntrarAba(QWidget *pagina, std::function<void()> acao);
     // After a company was chosen (or the box left), also when none was.
     void AdicionaAposEscolhaEmpresa(std::function<void()> acao);
-    // Checks that run, in the order added, before the base save; a refusal ends the save.
+    // Checks (and writes of the screen's other records) that run, in the order added, when
+    // "Grava" saves: inside the save's transaction, before the row is posted; a refusal ends
+    // the save and rolls back what they wrote.
     void AdicionaVerificacaoGravacao(std::function<void()> acao);
+    // After the save's transaction ended: committed (true) or rolled back (false).
+    void AdicionaFimGravacao(std::function<void(bool confirmada)> acao);
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Whether the user may still see the company the save writes (or deletes); a refusal ends
+    // the save before anything is written.
+    void AntesDeGravar(bool exclusao) override;
+    void GravacaoDesfeita() override;
+    void GravacaoConfirmada() override;
 
 private:
     tk::Query *linha() const;
+    void AvisaConflito();
+    void RecarregaRegistro();
 
     TF_Parametros_Materiais *lista_;
     bool abrindo_ = false;
@@ -113,4 +141,6 @@ private:
     std::map<QWidget *, std::vector<std::function<void()>>> aoEntrarAba_;
     std::vector<std::function<void()>> aposEscolhaEmpresa_;
     std::vector<std::function<void()>> verificacoesGravacao_;
+    std::vector<std::function<void(bool)>> fimGravacao_;
+    bool verificaAoGravar_ = false;
 };

@@ -56,6 +56,13 @@ double arredondada(double hora)
 
 }  // namespace
 
+const QStringList &CamposDosJobs()
+{
+    static const QStringList campos{QStringLiteral("NUMERO_JOB_PRAZO_ENTREGA"), QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA"),
+                                    QStringLiteral("NUMERO_JOB_RESERVA")};
+    return campos;
+}
+
 void configuraQueriesJob(tk::Query &validaJob, tk::Query &atualizaParametrosReserva)
 {
     validaJob.setDatabaseName(kDatabase);
@@ -193,7 +200,7 @@ void MantemJobReserva(tk::Query &parametros, tk::Query &validaJob, tk::Query &at
     }
 }
 
-void MantemJobMonitoramento(tk::Query &parametros)
+QString MantemJobMonitoramento(tk::Query &parametros)
 {
     const bool monitora = marcado(parametros, QStringLiteral("MONITORAR_PROCESSA_COMPRA"));
     const bool existe = temLinha(jobMonitoramentoExiste());
@@ -210,13 +217,12 @@ void MantemJobMonitoramento(tk::Query &parametros)
         }
     }
     if (comando.isEmpty()) {
-        return;
+        return QString();
     }
     Temporaria q(comando);
     q.execSql();
-    tk::messageDlg(monitora ? QStringLiteral("Serviço de monitoramento CRIADO com sucesso! (Job 200000)")
-                            : QStringLiteral("Serviço de monitoramento EXCLUÍDO com sucesso! (Job 200000)"),
-                   tk::MsgType::Information, tk::MsgButtons::Ok);
+    return monitora ? QStringLiteral("Serviço de monitoramento CRIADO com sucesso! (Job 200000)")
+                    : QStringLiteral("Serviço de monitoramento EXCLUÍDO com sucesso! (Job 200000)");
 }
 
 }  // namespace parametros

@@ -3,17 +3,21 @@
 // the purchase-monitoring job 200000 shared by every monitoring company.
 //
 // All three run while the row is posted, inside the save's transaction, so a failure of a
-// later step rolls their statements back with the row. Columns they change (job numbers,
-// hours) stay in the edit buffer either way.
+// later step rolls their statements back with the row. The columns they change in the edit
+// buffer are listed by CamposDosJobs(), for the screen to put back when the save rolls back.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tk {
 class Query;
 }
 
 namespace parametros {
+
+// The columns of the row that the job steps write in the edit buffer.
+const QStringList &CamposDosJobs();
 
 // Statement and parameter types of the list screen's Q_ValidaJob and
 // Q_AtualizaParametrosReserva, both on "Data_Base".
@@ -32,7 +36,9 @@ void MantemJobPrazoEntrega(tk::Query &parametros, const QString &horaExecucao);
 void MantemJobReserva(tk::Query &parametros, tk::Query &validaJob, tk::Query &atualizaParametrosReserva);
 
 // After the row is posted: creates job 200000 when monitoring is on and the job is missing,
-// drops it when monitoring is off here and in every other company, and says which it did.
-void MantemJobMonitoramento(tk::Query &parametros);
+// drops it when monitoring is off here and in every other company. Returns the sentence that
+// tells the user which it did (empty when neither), for the screen to show once the save is
+// committed: a save that still fails afterwards has created or dropped nothing.
+QString MantemJobMonitoramento(tk::Query &parametros);
 
 }  // namespace parametros

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TF_Parametros_Materiais *F_Parametros_Materiais = nullptr;
 
 TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
@@ -113,21 +115,46 @@ void TF_Parametros_Materiais::B_AlteraClick()
     ReleLinhas();
 }
 
-void TF_Parametros_Materiais::ReleLinhas()
+bool TF_Parametros_Materiais::ReleLinhas()
 {
     // A save may change other companies' rows as well (the hour of the reservation job is
     // shared by them all): the list reads its rows again, or a later change of one of them
     // would be made on, and save back, what the list remembered.
     if (!Q_Parametros->isActive() || Q_Parametros->isEditing() || Q_Parametros->updatesPending()) {
-        return;
+        return true;
     }
     const tk::Variant atual =
         Q_Parametros->isEmpty() ? tk::Variant() : Q_Parametros->fieldByName(QStringLiteral("ID_PARAMETRO_MATERIAIS"))->value();
     Q_Parametros->close();
     Q_Parametros->open();
-    if (!atual.isNull()) {
-        Q_Parametros->locate(QStringLiteral("ID_PARAMETRO_MATERIAIS"), atual);
+    return atual.isNull() || Q_Parametros->locate(QStringLiteral("ID_PARAMETRO_MATERIAIS"), atual);
+}
+
+void TF_Parametros_Materiais::IniciaGravacao()
+{
+    camposAntesDosJobs_.clear();
+    mensagensAposGravar_.clear();
+}
+
+void TF_Parametros_Materiais::DesfazGravacao()
+{
+    const auto campos = std::exchange(camposAntesDosJobs_, {});
+    mensagensAposGravar_.clear();
+    if (!Q_Parametros->isEditing()) {
+        return;
     }
+    for (const auto &[nome, valor] : campos) {
+        tk::Field *campo = Q_Parametros->fieldByName(nome);
+        if (campo->value() != valor) {
+            campo->setValue(valor);
+        }
+    }
+}
+
+QStringList TF_Parametros_Materiais::ConfirmaGravacao()
+{
+    camposAntesDosJobs_.clear();
+    return std::exchange(mensagensAposGravar_, {});
 }
 
 void TF_Parametros_Materiais::B_ExcluiClick()
@@ -147,7 +174,17 @@ void TF_Parametros_Materiais::B_ExcluiClick()
             tk::abort();
         }
     }
-    F_Parametros_Materiais_Detalhe->ExcluiRegistro(MainTable);
+    try {
+        F_Parametros_Materiais_Detalhe->ExcluiRegistro(MainTable);
+    } catch (const tk::RecordConflictError &) {
+        // Changed or deleted by another user since the list read it: the list shows what is
+        // there now, and the user decides again.
+        ReleLinhas();
+        tk::messageDlg(QStringLiteral("O registro foi alterado ou excluído por outro usuário depois de ser lido nesta "
+                                      "tela. A exclusão não foi feita.\n\nA lista foi lida novamente."),
+                       tk::MsgType::Warning, tk::MsgButtons::Ok);
+        tk::abort();
+    }
 }
 
 void TF_Parametros_Materiais::B_PrintClick()
@@ -179,6 +216,10 @@ void TF_Parametros_Materiais::Q_ParametrosAfterInsert()
 void TF_Parametros_Materiais::Q_ParametrosBeforePost()
 {
     parametros::ValidaParametros(*Q_Parametros, F_Parametros_Materiais_Detalhe, [this] {
+        camposAntesDosJobs_.clear();
+        for (const QString &nome : parametros::CamposDosJobs()) {
+            camposAntesDosJobs_.append({nome, Q_Parametros->fieldByName(nome)->value()});
+        }
         MantemJobPrazoEntrega(*Q_Parametros);
         MantemJobReserva(*Q_Parametros);
     });
@@ -186,7 +227,10 @@ void TF_Parametros_Materiais::Q_ParametrosBeforePost()
 
 void TF_Parametros_Materiais::Q_ParametrosAfterPost()
 {
-    parametros::MantemJobMonitoramento(*Q_Parametros);
+    const QString mensagem = parametros::MantemJobMonitoramento(*Q_Parametros);
+    if (!mensagem.isEmpty()) {
+        mensagensAposGravar_ << mensagem;
+    }
 }
 
 void TF_Parametros_Materiais::SetValorDefaultEMail()

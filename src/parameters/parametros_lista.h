@@ -5,6 +5,11 @@
 #pragma once
 
 #include <framework/entrygrid2.h>
+#include <toolkit/db/variant.h>
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
 
 #include <QString>
 
@@ -49,12 +54,28 @@ public:
     void SetValorDefaultEMailOC();
     void MantemJobPrazoEntrega(tk::Query &dataSet);
     void MantemJobReserva(tk::Query &dataSet);
-    // Reads the rows again after the detail screen closed, on the record it was on.
-    void ReleLinhas();
+    // Reads the rows again after the detail screen closed, on the record it was on. False when
+    // that record is no longer among them.
+    bool ReleLinhas();
+
+    // ---- the save's transaction (the detail screen calls these around it)
+    // A new save begins: nothing remembered from an earlier attempt.
+    void IniciaGravacao();
+    // The save rolled back: the job columns get back what they held before the job steps ran,
+    // so a retry drops and creates the right jobs, and the messages of the steps are dropped.
+    void DesfazGravacao();
+    // The save was committed: the messages of the steps, once each, and nothing kept.
+    QStringList ConfirmaGravacao();
 
 protected:
     void FormCreate() override;
     void FormDestroy() override;
+
+private:
+    // The job columns as they were when the job steps of the current save began; empty when
+    // they have not run in it.
+    QList<QPair<QString, tk::Variant>> camposAntesDosJobs_;
+    QStringList mensagensAposGravar_;
 };
 
 // The list screen of the current request; each opening replaces it.

@@ -1,5 +1,8 @@
 #include "parametros_sql.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 namespace parametros {
 
 namespace {
@@ -374,6 +377,42 @@ QStringList linhas(const QString &texto)
     return texto.split(QLatin1Char('\n'));
 }
 
+// The expression over the stored row whose value the select shows as the column: the column
+// itself, or its null replacement ("NVL(P.X, 0) X" reads X as NVL(X, 0)), so that the value read
+// is compared with what produced it.
+QString lidoComo(const QString &coluna)
+{
+    static const QHash<QString, QString> substitutos = [] {
+        QHash<QString, QString> porColuna;
+        static const QRegularExpression nvl(QStringLiteral(R"(NVL\(P\.(\w+), ([^)]+)\) (\w+))"));
+        auto it = nvl.globalMatch(kSelectParametros);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(1) == m.captured(3)) {
+                porColuna.insert(m.captured(1), QStringLiteral("NVL(%1, %2)").arg(m.captured(1), m.captured(2)));
+            }
+        }
+        return porColuna;
+    }();
+    return substitutos.value(coluna, coluna);
+}
+
+// The row as this screen read it: the key, and every column equal to the value read (nulls
+// equal). A row that another user changed or deleted since is not found, so the statement
+// touches no row and the dataset reports the conflict instead of overwriting their work.
+QStringList comoLido()
+{
+    QStringList lines{QStringLiteral(" WHERE ID_PARAMETRO_MATERIAIS = :OLD_ID_PARAMETRO_MATERIAIS")};
+    for (const QString &coluna : colunas()) {
+        if (coluna == QLatin1String("ID_PARAMETRO_MATERIAIS")) {
+            continue;
+        }
+        const QString lido = lidoComo(coluna);
+        lines << QStringLiteral("   AND (%1 = :OLD_%2 OR (%1 IS NULL AND :OLD_%2 IS NULL))").arg(lido, coluna);
+    }
+    return lines;
+}
+
 // Lines joined with a line break after every line, the last included, as the templates were
 // always stored.
 QString texto(const QStringList &lines)
@@ -413,7 +452,7 @@ QStringList modifyParametros()
         const QString tail = i + 1 < cols.size() ? QStringLiteral(",") : QString();
         lines << lead + cols[i] + QStringLiteral(" = :") + cols[i] + tail;
     }
-    lines << QStringLiteral(" WHERE ID_PARAMETRO_MATERIAIS = :OLD_ID_PARAMETRO_MATERIAIS");
+    lines << comoLido();
     return lines;
 }
 
@@ -435,8 +474,7 @@ QStringList insertParametros()
 
 QStringList deleteParametros()
 {
-    return {QStringLiteral("delete /*PRG #4772*/ from KORVA_MAT.PARAMETRO_MATERIAIS"),
-            QStringLiteral(" where ID_PARAMETRO_MATERIAIS = :OLD_ID_PARAMETRO_MATERIAIS")};
+    return QStringList{QStringLiteral("delete /*PRG #4772*/ from KORVA_MAT.PARAMETRO_MATERIAIS")} + comoLido();
 }
 
 QStringList validaJob()

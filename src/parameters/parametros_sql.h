@@ -18,7 +18,8 @@ const QStringList &colunas();
 QStringList selectParametros();
 
 // Upd_Parametros: write a changed, new or deleted row. The modify and delete statements find
-// the row by the key as it was read (:OLD_ID_PARAMETRO_MATERIAIS).
+// the row only as it was read: its key and every column holding the value read (:OLD_<column>),
+// so a row another user changed or deleted in between is left alone (no row touched).
 QStringList modifyParametros();
 QStringList insertParametros();
 QStringList deleteParametros();

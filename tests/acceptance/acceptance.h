@@ -406,8 +406,14 @@ protected:
         if (kind.isEmpty()) {
             kind = QString::fromLatin1(w->metaObject()->className());
         }
+        // A statement that takes longer than half a second on a slow machine (or a sanitizer
+        // build) shows the wait window: it is no surprise, and it goes by itself.
+        const bool expected = !expected_.empty() && expected_.front().window == kind;
+        if (kind == QLatin1String("F_Aguarde") && !expected) {
+            return false;
+        }
         std::function<void(QWidget *)> act;
-        if (!expected_.empty() && expected_.front().window == kind) {
+        if (expected) {
             act = std::move(expected_.front().act);
             expected_.pop_front();
         } else {

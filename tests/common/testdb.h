@@ -4,10 +4,12 @@
 
 #include <korva/db.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +23,12 @@ public:
     explicit TestDb(bool demo = false)
     {
         path_ = dir_.filePath(QStringLiteral("test.db")).toStdString();
-        korva::db::CreateOptions o;
-        o.demo = demo;
-        o.user = kUser;
-        o.password = kPassword;
-        o.rolePassword = kRolePassword;
-        korva::db::createDatabase(path_, o);
+        // A database is created once per process and kind, then copied: creating one hashes two
+        // passwords with a function made to be slow.
+        if (!QFile::copy(templateFile(demo), qpath())) {
+            throw korva::db::Error::ora(1119, "error in creating database file '" + path_ + "'");
+        }
+        QFile::setPermissions(qpath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         session_ = korva::db::Session::open({path_, kUser, kPassword});
     }
 
@@ -55,6 +57,26 @@ public:
     }
 
 private:
+    static QString templateFile(bool demo)
+    {
+        static QTemporaryDir folder;
+        static QString made[2];
+        static std::mutex guard;
+        const std::lock_guard<std::mutex> lock(guard);
+        QString &file = made[demo ? 1 : 0];
+        if (file.isEmpty()) {
+            const QString path = folder.filePath(demo ? QStringLiteral("demo.db") : QStringLiteral("schema.db"));
+            korva::db::CreateOptions o;
+            o.demo = demo;
+            o.user = kUser;
+            o.password = kPassword;
+            o.rolePassword = kRolePassword;
+            korva::db::createDatabase(path.toStdString(), o);
+            file = path;
+        }
+        return file;
+    }
+
     QTemporaryDir dir_;
     std::string path_;
     std::shared_ptr<korva::db::Session> session_;

@@ -21,6 +21,8 @@ private slots:
     void ordersPutNullsWhereOracleDoes();
     void textIntoDateColumnFollowsTheSessionFormat();
     void numbersFollowTheSessionDecimalCharacter();
+    void numberColumnsKeepTheirPrecisionAndScale_data();
+    void numberColumnsKeepTheirPrecisionAndScale();
 
 private:
     TestDb db_;
@@ -213,6 +215,72 @@ void ConformanceTest::numbersFollowTheSessionDecimalCharacter()
         QCOMPARE(e.code(), 1722);
     }
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN").toInteger(), 1);
+}
+
+void ConformanceTest::numberColumnsKeepTheirPrecisionAndScale_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("written");   // a number, or 'text' written as text
+    QTest::addColumn<QString>("expected");  // the stored value's text, or ORA-nnnnn
+
+    QTest::newRow("NUMBER(4) refuses 1e308") << "N4" << "1e308" << "ORA-01438";
+    QTest::newRow("NUMBER(4) largest") << "N4" << "9999" << "9999";
+    QTest::newRow("NUMBER(4) one past") << "N4" << "10000" << "ORA-01438";
+    QTest::newRow("NUMBER(4) rounds to whole") << "N4" << "9999.4" << "9999";
+    QTest::newRow("NUMBER(4) rounds past the limit") << "N4" << "-9999.6" << "ORA-01438";
+    QTest::newRow("NUMBER(4) rounds half away from zero") << "N4" << "-2.5" << "-3";
+    QTest::newRow("NUMBER(5,2) rounds to the scale") << "N52" << "123.456" << "123.46";
+    QTest::newRow("NUMBER(5,2) on the decimal value") << "N52" << "1.005" << "1.01";
+    QTest::newRow("NUMBER(5,2) too many whole digits") << "N52" << "12345.678" << "ORA-01438";
+    QTest::newRow("NUMBER(5,2) whole number past the limit") << "N52" << "1000" << "ORA-01438";
+    QTest::newRow("NUMBER(5,2) rounds up to the limit") << "N52" << "999.995" << "ORA-01438";
+    QTest::newRow("NUMBER(5,2) from text") << "N52" << "'12.345'" << "12.35";
+    QTest::newRow("NUMBER(5,2) text that is no number") << "N52" << "'12,5'" << "ORA-01722";
+    QTest::newRow("NUMBER(3,-1) rounds to tens") << "N3M1" << "125" << "130";
+    QTest::newRow("NUMBER(3,-1) negative") << "N3M1" << "-9994" << "-9990";
+    QTest::newRow("NUMBER(3,-1) too large") << "N3M1" << "12345" << "ORA-01438";
+    QTest::newRow("NUMBER without precision takes any value") << "NP" << "1e308" << "1E+308";
+    QTest::newRow("NUMBER without precision keeps decimals") << "NP" << "12345.678" << "12345.678";
+}
+
+// Every way a value reaches a column: INSERT ... VALUES, INSERT ... SELECT, UPDATE ... SET and a
+// PL/SQL block. A refused value leaves the row as it was.
+void ConformanceTest::numberColumnsKeepTheirPrecisionAndScale()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+    TestDb db;
+    db.exec("CREATE TABLE KORVA_MAT.T_DIGITOS (ID NUMBER NOT NULL, N4 NUMBER(4), N52 NUMBER(5, 2), "
+            "N3M1 NUMBER(3, -1), NP NUMBER)");
+    const Value v = written.startsWith('\'') ? Value::text(written.mid(1, written.size() - 2).toStdString())
+                                             : Value::real(written.toDouble());
+    const std::string c = column.toStdString();
+    const std::vector<std::pair<QString, std::string>> paths = {
+        {"insert values", "INSERT INTO KORVA_MAT.T_DIGITOS (ID, " + c + ") VALUES (:ID, :V)"},
+        {"insert select", "INSERT INTO KORVA_MAT.T_DIGITOS (ID, " + c + ") SELECT :ID, :V FROM DUAL"},
+        {"update", "UPDATE KORVA_MAT.T_DIGITOS SET " + c + " = :V WHERE ID = :ID"},
+        {"block", "BEGIN UPDATE KORVA_MAT.T_DIGITOS SET " + c + " = :V WHERE ID = :ID; END;"},
+    };
+    int id = 0;
+    for (const auto &[path, statement] : paths) {
+        ++id;
+        if (!statement.starts_with("INSERT")) {
+            db.exec("INSERT INTO KORVA_MAT.T_DIGITOS (ID, " + c + ") VALUES (:ID, 0)", {{"ID", Value::integer(id)}});
+        }
+        QString stored;
+        try {
+            db.exec(statement, {{"ID", Value::integer(id)}, {"V", v}});
+            stored = QString::fromStdString(
+                db.scalar("SELECT " + c + " FROM KORVA_MAT.T_DIGITOS WHERE ID = :ID", {{"ID", Value::integer(id)}}).toText());
+        } catch (const Error &e) {
+            stored = QString::fromStdString(e.what()).left(9);
+            const Value left = db.scalar("SELECT NVL(TO_CHAR(MAX(" + c + ")), 'none') FROM KORVA_MAT.T_DIGITOS WHERE ID = :ID",
+                                         {{"ID", Value::integer(id)}});
+            QCOMPARE(QString::fromStdString(left.toText()), statement.starts_with("INSERT") ? "none" : "0");
+        }
+        QVERIFY2(stored == expected, qPrintable(path + ": " + stored));
+    }
 }
 
 QTEST_GUILESS_MAIN(ConformanceTest)

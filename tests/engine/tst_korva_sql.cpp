@@ -1,5 +1,6 @@
 // korva-sql as administrators and scripts use it: output format, binds, errors, demo database.
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@ private slots:
     void readsStatementsFromStandardInput();
     void reportsTheDatabaseErrorAndFails();
     void refusesACriterionNestedTooDeep();
+    void passwordNeverComesFromTheCommandLine();
 
 private:
     QTemporaryDir dir_;
@@ -21,14 +23,21 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList &args, const QByteArray &input = {});
+    Run run(const QStringList &args, const QByteArray &input = {}, const QString &config = {},
+            const QString &password = {});
 };
 
-KorvaSqlTest::Run KorvaSqlTest::run(const QStringList &args, const QByteArray &input)
+// Runs korva-sql with the test's settings file (or `config`), and KORVA_PASSWORD when given.
+KorvaSqlTest::Run KorvaSqlTest::run(const QStringList &args, const QByteArray &input, const QString &config,
+                                    const QString &password)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KORVA_CONFIG", dir_.filePath("korva.ini"));
+    env.insert("KORVA_CONFIG", config.isEmpty() ? dir_.filePath("korva.ini") : config);
+    env.remove("KORVA_PASSWORD");
+    if (!password.isNull()) {
+        env.insert("KORVA_PASSWORD", password);
+    }
     p.setProcessEnvironment(env);
     p.start(KORVA_SQL_BIN, args);
     p.write(input);
@@ -68,9 +77,33 @@ void KorvaSqlTest::reportsTheDatabaseErrorAndFails()
     const Run r = run({"--db", db_, "-c", "SELECT * FROM KORVA.NAO_EXISTE"});
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err.trimmed(), QStringLiteral("ORA-00942: table or view does not exist"));
-    const Run wrong = run({"--db", db_, "--password", "wrong", "-c", "SELECT 1 FROM DUAL"});
+    const Run wrong = run({"--db", db_, "-c", "SELECT 1 FROM DUAL"}, {}, {}, "wrong");
     QCOMPARE(wrong.status, 1);
     QVERIFY(wrong.err.startsWith("ORA-01017"));
+}
+
+void KorvaSqlTest::passwordNeverComesFromTheCommandLine()
+{
+    const Run refused = run({"--db", db_, "--password", "whatever", "-c", "SELECT 1 FROM DUAL"});
+    QCOMPARE(refused.status, 2);
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY2(refused.err.contains("--password is not accepted") && refused.err.contains("KORVA_PASSWORD"),
+             qPrintable(refused.err));
+
+    // A settings file without the password: it comes from the environment, for another user too.
+    QSettings settings(dir_.filePath("korva.ini"), QSettings::IniFormat);
+    const QString password = settings.value("password").toString();
+    QVERIFY(!password.isEmpty());
+    const QString empty = dir_.filePath("empty.ini");
+    const Run admin = run({"--db", db_, "-c", "CREATE USER LEITOR IDENTIFIED BY \"a senha do leitor\""}, {}, empty, password);
+    QVERIFY2(admin.status == 0, qPrintable(admin.err));
+    const Run reader = run({"--db", db_, "--user", "leitor", "-c", "SELECT USER U FROM DUAL"}, {}, empty, "a senha do leitor");
+    QVERIFY2(reader.status == 0, qPrintable(reader.err));
+    QCOMPARE(reader.out, QStringLiteral("U\nLEITOR\n"));
+    // No password anywhere and no terminal to ask on: the login fails instead of waiting.
+    const Run none = run({"--db", db_, "-c", "SELECT 1 FROM DUAL"}, {}, empty);
+    QCOMPARE(none.status, 1);
+    QVERIFY(none.err.startsWith("ORA-01017"));
 }
 
 void KorvaSqlTest::refusesACriterionNestedTooDeep()

@@ -357,7 +357,10 @@ void SessionTest::storageFailuresReachUsersAsOracleErrors()
     std::function<void()> act;
     if (situation == "readonly") {
         // Root writes through any mode bits, so the file is opened as an unprivileged user would.
-        QFile::setPermissions(db_->qpath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        // The file and its companions (created for their owner only) are shared read-only.
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile::setPermissions(db_->qpath() + suffix, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
                                        | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
         const uid_t uid = geteuid();

@@ -146,7 +146,8 @@ void ClausulaTest::filterCondition_data()
     QTest::addColumn<QString>("criterio");
     QTest::addColumn<QString>("extra");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("both") << "a = 1" << "b = 2" << "(a = 1) AND (b = 2)";
+    // The screen's own condition first; the criterion stays one parenthesised condition.
+    QTest::newRow("both") << "a = 1" << "b = 2" << "(b = 2) AND (a = 1)";
     QTest::newRow("criterion only") << "a = 1" << "  " << "(a = 1)";
     QTest::newRow("extra only") << " \n" << "b = 2" << "(b = 2)";
     QTest::newRow("neither") << "" << "" << "";
@@ -214,29 +215,91 @@ void ClausulaTest::commaTextRoundTrips()
 void ClausulaTest::criterionScreening_data()
 {
     QTest::addColumn<QString>("criterio");
-    QTest::addColumn<QString>("recusa");
-    QTest::newRow("plain condition") << "\"NOME\" = 'A' AND CODIGO > 2" << "";
-    QTest::newRow("words inside literals") << "OBS like '%delete; drop%'" << "";
-    QTest::newRow("quoted identifier") << "\"UPDATE\" = 1" << "";
-    QTest::newRow("comment") << "a = 1 /* insert */ and b = 2 -- update\n and c = 3" << "";
-    QTest::newRow("identifier containing a word") << "DATA_UPDATE is null and DELETED = 0" << "";
-    QTest::newRow("case expression") << "case when a = 1 then 1 else 0 end = 1" << "";
-    QTest::newRow("second statement") << "1=1; DELETE FROM KORVA_MAT.T" << ";";
-    QTest::newRow("update in lower case") << "a in (select 1 from dual where 0 = (update t set x = 1))" << "UPDATE";
-    QTest::newRow("sequence") << "CODIGO = KORVA_MAT.SQ_T.nextval" << "NEXTVAL";
-    QTest::newRow("job routine") << "1 = korva.pkg_notificacao.drop_job_notificacao(1)" << "PKG_NOTIFICACAO";
-    QTest::newRow("company switch") << "KORVA.PKG_KORVA.SET_EMPRESA(2) is null" << "SET_EMPRESA";
-    QTest::newRow("open literal") << "a = 'x" << "'";
-    QTest::newRow("open comment") << "a = 1 /* and" << "/*";
-    QTest::newRow("line comment at the end") << "a = 1 -- rest" << "--";
-    QTest::newRow("anonymous block") << "begin null" << "BEGIN";
+    QTest::addColumn<int>("motivo");
+    QTest::addColumn<QString>("trecho");
+    const int aceito = int(Recusa::Nenhuma);
+
+    // What the filter builder writes, and ordinary conditions a user types.
+    QTest::newRow("builder: comparison") << " \"CODIGO_EMPRESA\" = 3" << aceito << "";
+    QTest::newRow("builder: like and parentheses") << " (  \"RAZAO_SOCIAL\" like '%FILIAL%'  OR  \"CODIGO_EMPRESA\" <= 2 ) "
+                                                   << aceito << "";
+    QTest::newRow("builder: period of dates")
+        << " \"DATA\" BETWEEN TO_DATE('01/01/2024','DD-MM-YYYY') AND TO_DATE('31/12/2024','DD-MM-YYYY')" << aceito << "";
+    QTest::newRow("functions and case") << "NVL(UPPER(SUBSTR(X.NOME, 1, 3)), '-') <> 'ABC' and case when a = 1 then 1 else 0 end = 1"
+                                        << aceito << "";
+    QTest::newRow("cast and extract") << "CAST(CODIGO AS NUMBER(10)) > 2 AND EXTRACT(YEAR FROM DATA) = 2024" << aceito << "";
+    QTest::newRow("in list, not, is null") << "CODIGO NOT IN (1, 2, 3) AND OBS IS NOT NULL" << aceito << "";
+    QTest::newRow("strings holding ; and keywords") << "OBS like '%delete; drop UNION select nextval%'" << aceito << "";
+    QTest::newRow("quoted name that reads as a keyword") << "\"UPDATE\" = 1 and \"UNION\" = 2" << aceito << "";
+    QTest::newRow("names containing keywords") << "DATA_UPDATE is null and DELETED = 0 and SELECTED = 1" << aceito << "";
+    QTest::newRow("key list of the screens") << "CODIGO IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)"
+                                             << aceito << "";
+    QTest::newRow("key list without alias") << "CODIGO IN (select numero from korva.clausula_in where chave = 1)" << aceito << "";
+    QTest::newRow("bind the screen supplies") << "CODIGO_EMPRESA = :EMPRESA" << aceito << "";
+
+    // Out of the condition.
+    QTest::newRow("closes the condition and adds rows")
+        << "1=0) UNION ALL SELECT * FROM (SELECT * FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 5) Y WHERE (1=1"
+        << int(Recusa::Parenteses) << ")";
+    QTest::newRow("parenthesis left open") << "(a = 1 or b = 2" << int(Recusa::Parenteses) << "(";
+    QTest::newRow("union inside balanced parentheses") << "a in (select 1 from dual union select 2 from dual)"
+                                                       << int(Recusa::Subconsulta) << "select";
+    QTest::newRow("set operator") << "a = 1 union all b = 2" << int(Recusa::Conjunto) << "union";
+    QTest::newRow("minus") << "a = 1 MINUS b" << int(Recusa::Conjunto) << "MINUS";
+    QTest::newRow("intersect") << "a = 1 intersect b" << int(Recusa::Conjunto) << "intersect";
+    QTest::newRow("except") << "a = 1 EXCEPT b" << int(Recusa::Conjunto) << "EXCEPT";
+    QTest::newRow("exists over another table") << "EXISTS (SELECT 1 FROM KORVA.SENHA_USUARIO)" << int(Recusa::Subconsulta)
+                                               << "SELECT";
+    QTest::newRow("scalar sub-select") << "(select max(codigo) from korva_fis.empresa) > 1" << int(Recusa::Subconsulta)
+                                       << "select";
+    QTest::newRow("key list of another table") << "CODIGO IN (SELECT NUMERO FROM KORVA.OUTRA WHERE CHAVE = 1)"
+                                               << int(Recusa::Subconsulta) << "SELECT";
+    QTest::newRow("key list with more conditions") << "CODIGO IN (SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 OR 1 = 1)"
+                                                   << int(Recusa::Subconsulta) << "SELECT";
+    QTest::newRow("values") << "a IN (VALUES (1))" << int(Recusa::Subconsulta) << "VALUES";
+    QTest::newRow("second statement") << "1=1; DELETE FROM KORVA_MAT.T" << int(Recusa::Separador) << ";";
+    QTest::newRow("line comment") << "a = 1 -- and b = 2" << int(Recusa::Comentario) << "--";
+    QTest::newRow("block comment") << "a = 1 /* x */" << int(Recusa::Comentario) << "/*";
+    QTest::newRow("open literal") << "a = 'x" << int(Recusa::TextoAberto) << "'";
+    QTest::newRow("open quoted name") << "\"a = 1" << int(Recusa::TextoAberto) << "\"";
+    QTest::newRow("unknown character") << "a = ?" << int(Recusa::Caractere) << "?";
+
+    // Writers, sequences and routines, also when the name is quoted.
+    QTest::newRow("update word") << "a = 1 and update" << int(Recusa::AlteraDados) << "update";
+    QTest::newRow("anonymous block") << "begin null" << int(Recusa::AlteraDados) << "begin";
+    QTest::newRow("sequence") << "CODIGO = KORVA_MAT.SQ_T.nextval" << int(Recusa::Sequencia) << "KORVA_MAT.SQ_T.nextval";
+    QTest::newRow("sequence quoted") << "CODIGO < KORVA_MAT.SQ_T.\"NEXTVAL\"" << int(Recusa::Sequencia)
+                                     << "KORVA_MAT.SQ_T.\"NEXTVAL\"";
+    QTest::newRow("currval quoted alone") << "\"CURRVAL\" > 0" << int(Recusa::Sequencia) << "\"CURRVAL\"";
+    QTest::newRow("engine's sequence function") << "ORA_NEXTVAL('KORVA_MAT.SQ_T') > 0" << int(Recusa::Funcao) << "ORA_NEXTVAL";
+    QTest::newRow("engine's function quoted") << "\"ora_nextval\"('KORVA_MAT.SQ_T') > 0" << int(Recusa::Funcao)
+                                              << "\"ora_nextval\"";
+    QTest::newRow("routine of a package") << "1 = korva.pkg_notificacao.drop_job_notificacao(1)" << int(Recusa::Rotina)
+                                          << "korva.pkg_notificacao.drop_job_notificacao";
+    QTest::newRow("routine without parentheses") << "KORVA.PKG_KORVA.GET_NO_INSERT = 0" << int(Recusa::Rotina)
+                                                 << "KORVA.PKG_KORVA.GET_NO_INSERT";
+    QTest::newRow("permission function") << "KORVA.PERMISSAO_EMPRESA(5) = 1 or 1 = 1" << int(Recusa::Rotina)
+                                         << "KORVA.PERMISSAO_EMPRESA";
+    QTest::newRow("quoted schema") << "\"KORVA\".\"PERMISSAO_EMPRESA\"(5) = 1" << int(Recusa::Rotina)
+                                   << "\"KORVA\".\"PERMISSAO_EMPRESA\"";
+    QTest::newRow("engine's routine by its flat name") << "KORVA__PKG_KORVA__GET_EMPRESA() = 5" << int(Recusa::Funcao)
+                                                       << "KORVA__PKG_KORVA__GET_EMPRESA";
+    QTest::newRow("bind the screen does not supply") << "CODIGO_EMPRESA = :OUTRA" << int(Recusa::Parametro) << ":OUTRA";
 }
 
 void ClausulaTest::criterionScreening()
 {
     QFETCH(QString, criterio);
-    QFETCH(QString, recusa);
-    QCOMPARE(CriterioAlteraDados(criterio), recusa);
+    QFETCH(int, motivo);
+    QFETCH(QString, trecho);
+    const RecusaCriterio r = ExaminaCriterio(criterio, {QStringLiteral(":EMPRESA")});
+    QCOMPARE(int(r.motivo), motivo);
+    QCOMPARE(r.trecho, trecho);
+    QCOMPARE(bool(r), motivo != int(Recusa::Nenhuma));
+    // The user is told what was refused.
+    if (r && r.motivo != Recusa::Parenteses) {
+        QVERIFY2(r.mensagem().contains(trecho), qPrintable(r.mensagem()));
+    }
 }
 
 QTEST_GUILESS_MAIN(ClausulaTest)

@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <exception>
 
@@ -347,7 +349,7 @@ private slots:
             f.B_OK->click();
         });
         tela->B_Filtro->click();
-        QVERIFY(tela->Q_Itens->sql().first().contains(QStringLiteral("where (CODIGO > 1) AND (VALOR < 25)")));
+        QVERIFY(tela->Q_Itens->sql().first().contains(QStringLiteral("where (VALOR < 25) AND (CODIGO > 1)")));
         QCOMPARE(valores(tela->Q_Itens, "CODIGO"), (QStringList{"3"}));
     }
 
@@ -665,7 +667,7 @@ private slots:
         QVERIFY(erros.isEmpty());
     }
 
-    void readOnlyModeSwitchesControlsOffUntilTheNextInsert()
+    void readOnlyModeSwitchesWritersOffWhileTheScreenIsOpen()
     {
         fx->direitos(0, 1, 0);
         abreTela();
@@ -673,6 +675,13 @@ private slots:
         TF_ItensDetalhe *d = tela->detalhe;
         d->DBGrid2->setReadOnly(false);
         d->Adiciona1->setEnabled(true);
+        // Writers of any kind, as a tab adds them: a plain "+" and a check box.
+        auto *mais = new QToolButton(d);
+        mais->setText(QStringLiteral("+"));
+        d->clientLayout()->addWidget(mais);
+        auto *opcao = new QCheckBox(QStringLiteral("Opção"), d);
+        d->clientLayout()->addWidget(opcao);
+        mais->setEnabled(false);
         dialogs->onModal([&](QDialog &janela) {
             ativa(janela);
             QVERIFY(!d->B_Novo->isEnabled());
@@ -685,7 +694,15 @@ private slots:
             QVERIFY(d->Sair1->isEnabled());
             QVERIFY(d->DBGrid2->isReadOnly());
             QVERIFY(!d->OnShow);
-            // Typing is possible, keeping it is not: closing asks nothing.
+            QVERIFY(d->DBEdit2->isReadOnly());
+            QVERIFY(!opcao->isEnabled());
+            // The screen's own code turning its "+" on meanwhile (a tab being entered) does not
+            // make it a writer; the wish is kept for when the mode ends.
+            mais->setEnabled(true);
+            QVERIFY(!mais->isEnabled());
+            d->DBEdit3->setReadOnly(false);
+            QVERIFY(d->DBEdit3->isReadOnly());
+            // Typing does nothing, and closing asks nothing.
             QTest::keyClicks(d->DBEdit2, QStringLiteral("x"));
             d->close();
         });
@@ -693,6 +710,14 @@ private slots:
         QVERIFY(dialogs->messages().isEmpty());
         QCOMPARE(fx->nomes(), QStringLiteral("1:Bravo,2:Alfa,3:Charlie"));
         QCOMPARE(tela->Q_Itens->state(), tk::DataSetState::Browse);
+        // Closed, the screen's controls are as its code last wanted them.
+        QVERIFY(mais->isEnabled());
+        QVERIFY(opcao->isEnabled());
+        QVERIFY(!d->DBEdit2->isReadOnly());
+        QVERIFY(!d->DBEdit3->isReadOnly());
+        QVERIFY(!d->DBGrid2->isReadOnly());
+        QVERIFY(d->Adiciona1->isEnabled());
+        QVERIFY(d->B_Grava->isEnabled());
         // A second read-only opening switches off the same controls again.
         dialogs->onModal([&](QDialog &janela) {
             ativa(janela);
@@ -730,10 +755,12 @@ private slots:
             d->B_Sair->click();
         });
         d->ConsultaRegistro(tela->Q_Itens);
-        QVERIFY(d->B_Grava->isEnabled());
+        // Each control back exactly as it was: Grava was off before the viewing.
+        QVERIFY(!d->B_Grava->isEnabled());
         QVERIFY(d->B_Novo->isEnabled());
         QVERIFY(d->Grava1->isEnabled());
         QVERIFY(d->Novo1->isEnabled());
+        d->B_Grava->setEnabled(true);
     }
 
     void exitHandlerRunsBeforeSaving()

@@ -49,6 +49,7 @@ class ParametrosJobsTest : public QObject {
 private:
     std::unique_ptr<ParametrosFixture> f;
     std::unique_ptr<ScriptedDialogs> dialogs;
+    QStringList mensagens;  // what the monitoring step asked the screen to say
     tk::Query validaJob;
     tk::Query atualizaReserva;
     double hoje = 0;
@@ -97,6 +98,7 @@ private:
 private slots:
     void init()
     {
+        mensagens.clear();
         f = std::make_unique<ParametrosFixture>();
         dialogs = std::make_unique<ScriptedDialogs>();
         hoje = tk::today();
@@ -106,7 +108,12 @@ private slots:
             parametros::MantemJobPrazoEntrega(q, q.fieldByName(QStringLiteral("HR_EXECUCAO_PRAZO_ENTREGA"))->asString());
             parametros::MantemJobReserva(q, validaJob, atualizaReserva);
         };
-        f->query.afterPost = [](tk::Query &q) { parametros::MantemJobMonitoramento(q); };
+        f->query.afterPost = [this](tk::Query &q) {
+            const QString mensagem = parametros::MantemJobMonitoramento(q);
+            if (!mensagem.isEmpty()) {
+                mensagens << mensagem;
+            }
+        };
     }
 
     void cleanup()
@@ -313,10 +320,9 @@ private slots:
         f->campo("MONITORAR_PROCESSA_COMPRA")->setAsString(QString::number(monitora));
         KORVA_TRY(f->grava());
         QCOMPARE(jobs().contains(parametros::kJobMonitoramento), jobDepois);
-        QCOMPARE(dialogs->messageTexts(), mensagens);
-        for (const auto &mensagem : dialogs->messages()) {
-            QCOMPARE(mensagem.type, tk::MsgType::Information);
-        }
+        // Said by the screen once the save is committed, not by the step inside it.
+        QCOMPARE(this->mensagens, mensagens);
+        QCOMPARE(dialogs->messageTexts(), QStringList());
     }
 
     void a_failing_job_statement_rolls_the_whole_save_back()

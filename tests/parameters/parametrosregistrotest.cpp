@@ -172,11 +172,11 @@ private slots:
         // The stored tolerance shows in the edit of its kind, the other one shows 0.
         f->linha(10, 1,
                  "PERCENTUAL_DESCONTO_CUSTO, ESTOQUE_SEGURANCA, TIPO_TOLERANCIA_PRAZO_PAGTO, VALOR_TOLERANCIA_PRAZO_PAGTO",
-                 "1234.5, 2, 'P', 7.5");
+                 "234.5, 1234, 'P', 7.5");
         f->query.open();
         parametros::formatosExibicao(f->query);
-        QCOMPARE(f->campo("PERCENTUAL_DESCONTO_CUSTO")->displayText(), QStringLiteral("1.234,50"));
-        QCOMPARE(f->campo("ESTOQUE_SEGURANCA")->displayText(), QStringLiteral("2,00"));
+        QCOMPARE(f->campo("PERCENTUAL_DESCONTO_CUSTO")->displayText(), QStringLiteral("234,50"));
+        QCOMPARE(f->campo("ESTOQUE_SEGURANCA")->displayText(), QStringLiteral("1.234,00"));
         QCOMPARE(f->campo("PERC_TOLERANCIA_PRAZO_PAGTO")->displayText(), QStringLiteral("7,5"));
         QCOMPARE(f->campo("DIAS_TOLERANCIA_PRAZO_PAGTO")->displayText(), QStringLiteral("0"));
     }

@@ -5,6 +5,26 @@
 // adopts one that another component of the process opened (by handle) and never closes it.
 // Every failure is a korva::db::Error whose text reads like Oracle's ("ORA-00942: table or
 // view does not exist").
+//
+// Several processes share one database file. It is kept in WAL mode, so readers never block a
+// writer; writers take turns, and one that waits longer than the lock timeout fails with
+// ORA-00054, whatever way the storage reported the lock. A query that has delivered some rows
+// but not all holds a read snapshot; the engine "parks" it (keeps the current row, lets go of
+// the snapshot) when releaseIdleReads() is called and before a write begins outside a
+// transaction, and its next fetch() runs it again with the same binds and steps over the rows it
+// already delivered. The one limit: rows that others inserted or deleted between parking and
+// resuming, before the position reached, shift the rows that follow by as many (a row may be
+// delivered twice or skipped), as a re-read of the list would show.
+//
+// The key lists KORVA.CLAUSULA_IN and KORVA.KORVA_SESSION belong to the session that writes
+// them, like Oracle's global temporary tables: each connection reads and writes its own rows,
+// which live across commits until the connection closes (adopting sessions share them).
+//
+// NUMBER(p,s) columns keep values rounded to their scale and refuse ones that need more than p-s
+// digits before the point with ORA-01438, as Oracle does.
+//
+// Thread safety: every call on a connection (its sessions and statements) is serialised, so two
+// threads may use one connection; interrupt() may be called from any thread at any time.
 #pragma once
 
 #include <cstdint>
@@ -127,16 +147,20 @@ public:
     void rollback();
     bool inTransaction() const;
     // How long a statement waits for a row or table another session holds before failing with
-    // ORA-00054; five seconds unless set.
+    // ORA-00054; five seconds unless set (0: fail at once).
     void setLockTimeout(int milliseconds);
 
-    // Cancels the statement this connection is running, from any thread: it fails with
-    // ORA-01013 and the connection stays usable (an open transaction is to be rolled back).
-    // A call while nothing runs does nothing.
+    // Cancels the statement this connection is running, from any thread, without waiting for
+    // it: it fails with ORA-01013 and the connection stays usable. A cancelled query leaves an
+    // open transaction as it was; a cancelled INSERT, UPDATE, DELETE or block inside a
+    // transaction ends it rolled back (everything since begin() is undone, inTransaction() is
+    // false afterwards), as SQLite cannot undo a half-run write alone. Outside a transaction the
+    // cancelled statement simply changes nothing. A call while nothing runs does nothing.
     void interrupt();
-    // Lets go of the read transactions that partially fetched queries of this connection hold,
-    // so an idle screen keeps no snapshot open; each such query resumes on its next fetch
-    // after the rows it already delivered.
+    // Lets go of the read snapshots that partially fetched queries of this connection hold, so
+    // an idle screen keeps nothing open; each such query resumes on its next fetch after the
+    // rows it already delivered, and value() keeps answering for its current row meanwhile.
+    // Inside a transaction it does nothing: the snapshot belongs to the transaction.
     void releaseIdleReads();
 
     std::string user() const;
@@ -184,9 +208,10 @@ struct Translation {
     std::vector<std::string> paramNames;  // index N-1 -> Oracle bind name (upper-case)
 };
 
-// Creates a new database file (it must not exist) with the host schema, the given login user
-// (database user `user` with `password`, granted the role KORVA_USER) and the role's password.
-// With demo = true the demo data is loaded too. Passwords are stored as salted hashes only.
+// Creates a new database file (it must not exist, created readable by its owner only) with the
+// host schema, the given login user (database user `user` with `password`, granted the roles DBA,
+// which makes it the administrator, and KORVA_USER) and the role's password. With demo = true the
+// demo data is loaded too. Passwords are stored as Argon2id hashes only.
 struct CreateOptions {
     bool demo = false;
     std::string user = "KORVA";

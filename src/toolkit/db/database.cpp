@@ -2,6 +2,13 @@
 
 #include "exceptions.h"
 #include "query.h"
+#include "statementrunner.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tk {
 
@@ -161,19 +168,30 @@ korva::db::Session &Database::session() const
     return *session_;
 }
 
+std::shared_ptr<korva::db::Session> Database::connectedSession() const
+{
+    session();  // throws when not connected
+    return session_;
+}
+
 void Database::startTransaction()
 {
-    session().begin();
+    const std::shared_ptr<korva::db::Session> s = connectedSession();
+    runStatement(s, QStringLiteral("Iniciando a transação"), [&s] { s->begin(); });
 }
 
 void Database::commit()
 {
-    session().commit();
+    const std::shared_ptr<korva::db::Session> s = connectedSession();
+    runStatement(s, QStringLiteral("Gravando"), [&s] { s->commit(); });
+    scheduleIdleRelease();
 }
 
 void Database::rollback()
 {
-    session().rollback();
+    const std::shared_ptr<korva::db::Session> s = connectedSession();
+    runStatement(s, QStringLiteral("Desfazendo as alterações"), [&s] { s->rollback(); });
+    scheduleIdleRelease();
 }
 
 bool Database::inTransaction() const
@@ -184,6 +202,47 @@ bool Database::inTransaction() const
 QList<Query *> Database::dataSets() const
 {
     return dataSets_;
+}
+
+void Database::scheduleIdleRelease()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || QThread::currentThread() != thread()) {
+        return;
+    }
+    if (!idleTimer_) {
+        idleTimer_ = new QTimer(this);
+        idleTimer_->setSingleShot(true);
+        idleTimer_->setInterval(kIdleReleaseMilliseconds);
+        connect(idleTimer_, &QTimer::timeout, this, [this] {
+            try {
+                releaseIdleReads();
+            } catch (const std::exception &) {
+                // Letting go is an optimisation; a failure leaves the reads as they were.
+            }
+        });
+    }
+    idleTimer_->start();
+}
+
+void Database::releaseIdleReads()
+{
+    if (!isConnected()) {
+        return;
+    }
+    if (statementRunning()) {
+        // The wait window's event loop is idle, the application is not.
+        scheduleIdleRelease();
+        return;
+    }
+    const bool partial = std::any_of(dataSets_.begin(), dataSets_.end(),
+                                     [](const Query *q) { return q->isActive() && !q->isAllFetched(); });
+    // Inside a transaction the reads belong to it; its commit or rollback schedules again.
+    if (!partial || session_->inTransaction()) {
+        return;
+    }
+    session_->releaseIdleReads();
+    emit idleReadsReleased();
 }
 
 void Database::attach(Query *query)

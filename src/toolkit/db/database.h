@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace tk {
 
 class Query;
@@ -76,20 +78,33 @@ public:
     // Datasets currently open on this database.
     QList<Query *> dataSets() const;
 
+    // A dataset that has not read all its rows holds the engine's read transaction. Once the
+    // application has been idle for this long after its last read, the connection lets go of
+    // such reads (each dataset resumes on its next read), so a screen left open blocks nobody.
+    static constexpr int kIdleReleaseMilliseconds = 1000;
+    // Restarts the idle wait; the datasets call it after each read that leaves rows unread.
+    void scheduleIdleRelease();
+    // Lets go of the reads now when no statement runs and no transaction is open.
+    void releaseIdleReads();
+
 signals:
     void connectedChanged(bool connected);
+    // The connection let go of the reads of partially read datasets.
+    void idleReadsReleased();
 
 private:
     friend class Query;
     void attach(Query *query);
     void detach(Query *query);
     void release();
+    std::shared_ptr<korva::db::Session> connectedSession() const;
 
     QString databaseName_;
     QString driverName_;
     QStringList params_;
     std::shared_ptr<korva::db::Session> session_;
     QList<Query *> dataSets_;
+    QTimer *idleTimer_ = nullptr;
 };
 
 }  // namespace tk

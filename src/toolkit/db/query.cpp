@@ -3,6 +3,7 @@
 #include "database.h"
 #include "datasource.h"
 #include "exceptions.h"
+#include "statementrunner.h"
 #include "updatesql.h"
 
 #include <QRegularExpression>
@@ -99,6 +100,13 @@ Query::~Query()
     // The owner of the handlers may already be half destroyed: closing runs none of them.
     beforeClose = nullptr;
     afterClose = nullptr;
+    if (busy_) {
+        // Destroyed from the event loop of its own wait: the statement is stopped and the
+        // waiting call, which holds what the statement uses, ends with tk::Abort.
+        if (const std::shared_ptr<RunningStatement> running = running_.lock()) {
+            running->cancel();
+        }
+    }
     try {
         close();
     } catch (...) {
@@ -172,20 +180,104 @@ Database *Query::resolveDatabase()
     return db;
 }
 
-void Query::bindParams(korva::db::Statement &statement) const
+void Query::bindParams(korva::db::Statement &statement, const Params &params, const QString &owner)
 {
     for (const std::string &engineName : statement.paramNames()) {
         const QString name = QString::fromStdString(engineName);
-        const Param *p = params_.findParam(name);
+        const Param *p = params.findParam(name);
         if (!p) {
             continue;  // the engine reports the unbound name (ORA-01008)
         }
         if (!p->isBound()) {
-            throw DatabaseError(QStringLiteral("%1: No value for parameter '%2'").arg(objectName(), p->name()));
+            throw DatabaseError(QStringLiteral("%1: No value for parameter '%2'").arg(owner, p->name()));
         }
         statement.bind(engineName, p->toDb());
     }
 }
+
+void Query::runEngine(Database &db, const QString &what, const std::function<void()> &work)
+{
+    if (busy_) {
+        throw DatabaseError(
+            QStringLiteral("%1: Aguarde o fim da operação em andamento no banco de dados.").arg(objectName()));
+    }
+    const QPointer<Query> self(this);
+    const std::uint64_t closings = closings_;
+    busy_ = true;
+    std::exception_ptr error;
+    try {
+        runStatement(db.sessionPtr(), what, work, &running_);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) {
+        throw Abort();
+    }
+    busy_ = false;
+    running_.reset();
+    if (closings != closings_) {
+        throw Abort();
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+std::vector<DataType> Query::fieldTypes() const
+{
+    std::vector<DataType> types;
+    types.reserve(fields_.size());
+    for (const auto &f : fields_) {
+        types.push_back(f->dataType_);
+    }
+    return types;
+}
+
+bool Query::readRows(korva::db::Statement &statement, const std::vector<DataType> &types, int count,
+                     std::vector<std::shared_ptr<Row>> &out)
+{
+    const std::size_t columns = types.size();
+    for (int got = 0; got < count; ++got) {
+        if (!statement.fetch()) {
+            statement.close();
+            return true;
+        }
+        auto row = std::make_shared<Row>();
+        row->values.reserve(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            row->values.push_back(fieldValueFromDb(statement.value(int(c)), types[c]));
+        }
+        row->inDatabase = true;
+        out.push_back(std::move(row));
+    }
+    return false;
+}
+
+void Query::appendRows(std::vector<std::shared_ptr<Row>> &rows)
+{
+    for (auto &row : rows) {
+        row->seq = double(nextSeq_++);
+        rows_.push_back(std::move(row));
+        ++rowsRead_;
+    }
+    rows.clear();
+}
+
+namespace {
+
+// An UPDATE or DELETE statement, comments aside; a block decides for itself what its rows mean.
+bool changesRowsDirectly(const QStringList &statement)
+{
+    QString text = statement.join(QLatin1Char('\n'));
+    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    text.remove(comments);
+    static const QRegularExpression verb(QStringLiteral("^\\s*(UPDATE|DELETE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return verb.match(text).hasMatch();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- open and close
 
@@ -198,28 +290,48 @@ void Query::open()
         beforeOpen(*this);
     }
     Database *db = resolveDatabase();
-    try {
-        std::unique_ptr<korva::db::Statement> statement =
-            db->session().prepare(sql_.join(QLatin1Char('\n')).toStdString());
-        bindParams(*statement);
+    // The statement, its first rowset and the conversion of its values in one call of the
+    // runner; this dataset changes only once that succeeded, so a failed or cancelled open
+    // leaves it closed with its statement, ready to open again.
+    const std::shared_ptr<korva::db::Session> session = db->sessionPtr();
+    const std::string text = sql_.join(QLatin1Char('\n')).toStdString();
+    const Params params = params_;
+    const QString owner = objectName();
+    const int rowset = db->rowsetSize();
+    std::shared_ptr<korva::db::Statement> statement;
+    std::vector<korva::db::ColumnInfo> columns;
+    std::vector<std::shared_ptr<Row>> first;
+    bool ended = false;
+    runEngine(*db, QStringLiteral("Lendo os registros"), [&] {
+        statement = session->prepare(text);
+        bindParams(*statement, params, owner);
         statement->execute();
         if (!statement->isQuery()) {
-            throw DatabaseError(QStringLiteral("%1: Error creating cursor handle").arg(objectName()));
+            throw DatabaseError(QStringLiteral("%1: Error creating cursor handle").arg(owner));
         }
-        buildFields(statement->columns());
+        columns = statement->columns();
+        std::vector<DataType> types;
+        for (const korva::db::ColumnInfo &column : columns) {
+            types.push_back(dataTypeOfColumn(column.type));
+        }
+        ended = readRows(*statement, types, rowset, first);
+    });
+    try {
+        buildFields(columns);
         describeComputedColumns(db);
-        cursor_ = std::move(statement);
-        rows_.clear();
-        deleted_.clear();
-        rowsRead_ = 0;
-        nextSeq_ = 0;
-        db->attach(this);
-        fetchRows(db->rowsetSize());
     } catch (...) {
-        cursor_.reset();
-        rows_.clear();
-        db->detach(this);
+        statement->close();
         throw;
+    }
+    cursor_ = ended ? nullptr : statement;
+    rows_.clear();
+    deleted_.clear();
+    rowsRead_ = 0;
+    nextSeq_ = 0;
+    appendRows(first);
+    db->attach(this);
+    if (cursor_) {
+        db->scheduleIdleRelease();
     }
     // Columns whose kind the engine could not tell take the kind of their first value.
     for (auto &f : fields_) {
@@ -326,11 +438,16 @@ void Query::describeComputedColumns(Database *db)
         return;
     }
     std::vector<korva::db::ColumnInfo> columns;
+    const std::shared_ptr<korva::db::Session> session = db->sessionPtr();
+    const std::string probeText = QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table).toStdString();
     try {
-        std::unique_ptr<korva::db::Statement> probe =
-            db->session().prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table).toStdString());
-        probe->execute();
-        columns = probe->columns();
+        runEngine(*db, QStringLiteral("Lendo a descrição da tabela"), [&] {
+            std::unique_ptr<korva::db::Statement> probe = session->prepare(probeText);
+            probe->execute();
+            columns = probe->columns();
+        });
+    } catch (const Abort &) {
+        throw;
     } catch (const std::exception &) {
         // A table this session cannot read leaves the widths unknown, as they were.
         return;
@@ -351,6 +468,14 @@ void Query::describeComputedColumns(Database *db)
 
 void Query::close()
 {
+    if (busy_) {
+        // Closed from the event loop of its own wait (a re-sync of the connection): the
+        // statement is stopped and its results are dropped when the waiting call resumes.
+        if (const std::shared_ptr<RunningStatement> running = running_.lock()) {
+            running->cancel();
+        }
+        ++closings_;
+    }
     if (!isActive()) {
         return;
     }
@@ -401,12 +526,19 @@ void Query::refresh()
 void Query::execSql()
 {
     Database *db = resolveDatabase();
-    std::unique_ptr<korva::db::Statement> statement =
-        db->session().prepare(sql_.join(QLatin1Char('\n')).toStdString());
-    bindParams(*statement);
-    statement->execute();
-    rowsAffected_ = statement->rowsAffected();
-    statement->close();
+    const std::shared_ptr<korva::db::Session> session = db->sessionPtr();
+    const std::string text = sql_.join(QLatin1Char('\n')).toStdString();
+    const Params params = params_;
+    const QString owner = objectName();
+    std::int64_t affected = 0;
+    runEngine(*db, QStringLiteral("Executando"), [&] {
+        std::unique_ptr<korva::db::Statement> statement = session->prepare(text);
+        bindParams(*statement, params, owner);
+        statement->execute();
+        affected = statement->rowsAffected();
+        statement->close();
+    });
+    rowsAffected_ = affected;
 }
 
 // ---------------------------------------------------------------- fetching
@@ -417,27 +549,35 @@ int Query::fetchRows(int count)
         return 0;
     }
     const int first = int(rows_.size());
-    int got = 0;
-    const int columns = int(fields_.size());
-    while (got < count) {
-        if (!cursor_->fetch()) {
-            cursor_->close();
-            cursor_.reset();
-            break;
-        }
-        auto row = std::make_shared<Row>();
-        row->values.reserve(std::size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            row->values.push_back(fieldValueFromDb(cursor_->value(c), fields_[std::size_t(c)]->dataType_));
-        }
-        row->inDatabase = true;
-        row->seq = double(nextSeq_++);
-        rows_.push_back(std::move(row));
-        ++rowsRead_;
-        ++got;
+    // A rowset is one call of the runner, not one per row.
+    const std::shared_ptr<korva::db::Statement> statement = cursor_;
+    const std::vector<DataType> types = fieldTypes();
+    std::vector<std::shared_ptr<Row>> read;
+    read.reserve(std::size_t(std::min(count, 1000)));
+    bool ended = false;
+    std::exception_ptr error;
+    try {
+        runEngine(database_ ? *database_ : *resolveDatabase(), QStringLiteral("Lendo os registros"),
+                  [&] { ended = readRows(*statement, types, count, read); });
+    } catch (const Abort &) {
+        throw;
+    } catch (...) {
+        // Rows read before the failure were delivered by the engine: they stay.
+        error = std::current_exception();
+    }
+    const int got = int(read.size());
+    appendRows(read);
+    if (ended) {
+        cursor_.reset();
     }
     if (got > 0 && state_ != DataSetState::Inactive) {
         emit rowsFetched(first, first + got - 1);
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    if (cursor_ && database_) {
+        database_->scheduleIdleRelease();
     }
     return got;
 }
@@ -457,6 +597,9 @@ bool Query::ensureRow(int index)
 int Query::fetchMore(int count)
 {
     checkActive();
+    if (busy_) {
+        return 0;  // asked again from the wait's event loop: the running read brings the rows
+    }
     return fetchRows(count);
 }
 
@@ -1137,27 +1280,56 @@ void Query::runUpdate(const Row &row, int kind)
     if (lines.join(QString()).trimmed().isEmpty()) {
         return;
     }
-    if (!database_) {
-        resolveDatabase();
+    Database *db = database_ ? database_.data() : resolveDatabase();
+    // The values the statement may name, taken here: the worker must not read the cache.
+    const std::string text = lines.join(QLatin1Char('\n')).toStdString();
+    const std::vector<Variant> *original = row.original();
+    struct Bindable {
+        QString name;
+        korva::db::Value value;
+        korva::db::Value old;
+    };
+    std::vector<Bindable> fieldValues;
+    fieldValues.reserve(fields_.size());
+    for (const auto &f : fields_) {
+        const std::size_t i = std::size_t(f->index_);
+        fieldValues.push_back({f->name_, row.values[i].toDb(), original ? (*original)[i].toDb() : korva::db::Value()});
     }
-    std::unique_ptr<korva::db::Statement> statement =
-        database_->session().prepare(lines.join(QLatin1Char('\n')).toStdString());
-    for (const std::string &engineName : statement->paramNames()) {
-        const QString name = QString::fromStdString(engineName);
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
-            if (Field *f = findField(name.mid(4))) {
-                const std::vector<Variant> *original = row.original();
-                const Variant v = original ? (*original)[std::size_t(f->index_)] : Variant();
-                statement->bind(engineName, v.toDb());
-                continue;
+    const auto find = [&fieldValues](const QString &name) -> const Bindable * {
+        for (const Bindable &b : fieldValues) {
+            if (b.name.compare(name, Qt::CaseInsensitive) == 0) {
+                return &b;
             }
         }
-        if (Field *f = findField(name)) {
-            statement->bind(engineName, row.values[std::size_t(f->index_)].toDb());
+        return nullptr;
+    };
+    const std::shared_ptr<korva::db::Session> session = db->sessionPtr();
+    std::int64_t affected = 0;
+    runEngine(*db, QStringLiteral("Gravando as alterações"), [&] {
+        std::unique_ptr<korva::db::Statement> statement = session->prepare(text);
+        for (const std::string &engineName : statement->paramNames()) {
+            const QString name = QString::fromStdString(engineName);
+            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+                if (const Bindable *b = find(name.mid(4))) {
+                    statement->bind(engineName, b->old);
+                    continue;
+                }
+            }
+            if (const Bindable *b = find(name)) {
+                statement->bind(engineName, b->value);
+            }
         }
+        statement->execute();
+        affected = statement->rowsAffected();
+        statement->close();
+    });
+    // The record as read is gone or changed: nothing of it was written, and saying nothing
+    // would tell the user it was.
+    if ((UpdateKind(kind) == UpdateKind::Modify || UpdateKind(kind) == UpdateKind::Delete) && affected == 0
+        && changesRowsDirectly(lines)) {
+        throw RecordConflictError(QStringLiteral("O registro foi alterado ou excluído por outro usuário depois de "
+                                                 "ser lido. As alterações não foram gravadas."));
     }
-    statement->execute();
-    statement->close();
 }
 
 void Query::applyUpdates()

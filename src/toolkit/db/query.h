@@ -7,8 +7,15 @@
 // Rows are read on demand: open() reads one rowset ("ROWSET SIZE" of the database, 20 by
 // default); moving past the rows read so far, last(), recordCount() and locate() read on.
 //
+// Every engine call goes through the statement runner (statementrunner.h): a long one shows the
+// wait window and can be cancelled (ORA-01013). While a statement of this dataset runs, the
+// dataset starts no other (tk::DatabaseError) and grids read no rows from it.
+//
 // Database errors of the engine propagate unchanged as korva::db::Error; misuse raises
-// tk::DatabaseError; a before-post handler may throw tk::Abort to refuse the record.
+// tk::DatabaseError; a before-post handler may throw tk::Abort to refuse the record. An UPDATE or
+// DELETE of a cached record that finds no row raises tk::RecordConflictError. A dataset closed
+// or destroyed while its statement runs (the event loop runs during the wait) ends the call
+// that was waiting with tk::Abort.
 #pragma once
 
 #include "database.h"
@@ -34,6 +41,7 @@
 namespace tk {
 
 class DataSource;
+class RunningStatement;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -98,6 +106,8 @@ public:
     // Runs a statement that returns no rows (DML, blocks, SET ROLE) with the parameters.
     void execSql();
     std::int64_t rowsAffected() const { return rowsAffected_; }
+    // True while a statement of this dataset runs (its caller waits in the wait window).
+    bool isBusy() const { return busy_; }
 
     DataSetState state() const { return state_; }
     bool isEditing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
@@ -228,7 +238,14 @@ private:
     void checkRequired();
     void runUpdate(const Row &row, int kind);
     Database *resolveDatabase();
-    void bindParams(korva::db::Statement &statement) const;
+    static void bindParams(korva::db::Statement &statement, const Params &params, const QString &owner);
+    // Runs an engine call of this dataset through the statement runner.
+    void runEngine(Database &db, const QString &what, const std::function<void()> &work);
+    std::vector<DataType> fieldTypes() const;
+    // Reads up to `count` rows of `statement` into `out`; true when the statement has ended.
+    static bool readRows(korva::db::Statement &statement, const std::vector<DataType> &types, int count,
+                         std::vector<std::shared_ptr<Row>> &out);
+    void appendRows(std::vector<std::shared_ptr<Row>> &rows);
     void attachDataSource(DataSource *source);
     void detachDataSource(DataSource *source);
     const Row *applyingRow() const { return applying_; }
@@ -246,7 +263,10 @@ private:
     std::vector<std::shared_ptr<Row>> deleted_;
     std::vector<Variant> buffer_;
     std::shared_ptr<Row> inserting_;
-    std::unique_ptr<korva::db::Statement> cursor_;
+    std::shared_ptr<korva::db::Statement> cursor_;
+    bool busy_ = false;
+    std::uint64_t closings_ = 0;  // closes while a statement ran: its results belong to nobody
+    std::weak_ptr<RunningStatement> running_;
     std::int64_t rowsRead_ = 0;
     std::int64_t rowsAffected_ = 0;
     std::int64_t nextSeq_ = 0;

@@ -3,13 +3,16 @@
 #include "toolkit/db/database.h"
 #include "toolkit/db/datasource.h"
 #include "toolkit/db/query.h"
+#include "toolkit/db/statementrunner.h"
 #include "toolkit/ui/uiguard.h"
+#include "toolkit/ui/uiwait.h"
 
 namespace tk {
 
 DataSetModel::DataSetModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    installWaitWindow();
 }
 
 Query *DataSetModel::dataSet() const
@@ -330,13 +333,16 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 {
     const Query *query = dataSet();
-    return !parent.isValid() && query && query->isActive() && !query->isAllFetched();
+    // While a statement runs, the wait window's event loop lays out and paints the grids: they
+    // read on once it has ended, not from inside it.
+    return !parent.isValid() && query && query->isActive() && !query->isAllFetched() && !query->isBusy()
+        && !statementRunning();
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent)
 {
     Query *query = dataSet();
-    if (parent.isValid() || !query || !query->isActive()) {
+    if (parent.isValid() || !query || !query->isActive() || query->isBusy() || statementRunning()) {
         return;
     }
     const int rowset = query->database() ? query->database()->rowsetSize() : 20;

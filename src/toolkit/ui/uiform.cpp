@@ -2,6 +2,7 @@
 
 #include "toolkit/ui/uidialogs.h"
 #include "toolkit/ui/uiguard.h"
+#include "toolkit/ui/uiwait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,6 +41,8 @@ bool ownsEnter(QWidget *widget)
 Form::Form(QWidget *parent)
     : QDialog(parent)
 {
+    // Screens read through datasets: their long statements show the wait and can be cancelled.
+    installWaitWindow();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isAncestorOf(now)) {
             watchKeys(now);

@@ -222,9 +222,12 @@ private slots:
         QCOMPARE(f->texto(complemento), antes);
     }
 
-    void the_screen_saves_the_ranges_first_even_when_the_parameters_are_refused()
+    // The ranges are written in the save's transaction: a save refused by a rule of the
+    // parameter row writes neither, and the corrected save writes both.
+    void the_ranges_are_saved_with_the_parameters_or_not_at_all()
     {
         bool editadaNaAbertura = true;
+        double naRecusa = 0;
         f->altera(1, [&](QDialog &) {
             tk::Query *q = configuracao().Q_CONFIG_KORVA;
             editadaNaAbertura = q->isEditing();
@@ -232,13 +235,16 @@ private slots:
             faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->setAsFloat(450000);
             f->campo("TAMANHO_MAXIMO_ANEXO")->setAsFloat(0);
             QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
-            // A change never saved is dropped at the next opening.
-            q->edit();
-            faixa("FAIXA_NUMERICA_SUPRIMENTO_FIM")->setAsFloat(1);
+            naRecusa = f->numero("SELECT FAIXA_NUMERICA_SUPRIMENTO_FIM FROM KORVA.CONFIG_KORVA");
+            f->campo("TAMANHO_MAXIMO_ANEXO")->setAsFloat(5);
+            QTest::mouseClick(f->detalhe()->B_Grava, Qt::LeftButton);
         });
         QVERIFY(!editadaNaAbertura);
         QCOMPARE(f->dialogos.messageTexts(), QStringList{QStringLiteral("Tamanho do anexo não pode ser menor ou igual a 0 Mb!")});
+        QCOMPARE(naRecusa, 499999.0);
         QCOMPARE(f->numero("SELECT FAIXA_NUMERICA_SUPRIMENTO_FIM FROM KORVA.CONFIG_KORVA"), 450000.0);
+        QCOMPARE(f->texto("SELECT TAMANHO_MAXIMO_ANEXO FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 1"),
+                 QStringLiteral("5"));
 
         f->altera(1, [&](QDialog &) {
             editadaNaAbertura = configuracao().Q_CONFIG_KORVA->isEditing();
@@ -253,6 +259,7 @@ private slots:
         QVERIFY(!editadaNaAbertura);
         QCOMPARE(f->dialogos.messageTexts(),
                  QStringList{QStringLiteral("Atenção! A Faixa numérica de Suprimentos 1 a 450000 conflita com a Faixa de Produtos.")});
+        QVERIFY(f->numero("SELECT FAIXA_NUMERICA_PRODUTO_INI FROM KORVA.CONFIG_KORVA") != 400000.0);
     }
 };
 

@@ -1,0 +1,101 @@
+#include "toolkit/ui/uiwait.h"
+
+#include "toolkit/ui/uibusycursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tk {
+
+namespace {
+
+// The runner's wait handler: it runs past the runner's quiet moment, on the main thread.
+void waitVisibly(RunningStatement &statement)
+{
+    BusyCursor busy;
+    // Until the window comes the application handles no event: whatever the user does waits,
+    // and nothing can start another statement.
+    if (statement.waitFor(kWaitWindowAfterMilliseconds - kStatementQuietMilliseconds)) {
+        return;
+    }
+    // The arrow with the hourglass: the window's button can be clicked.
+    QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over) {
+        over = QApplication::activeWindow();
+    }
+    QPointer<WaitWindow> window = new WaitWindow(statement, over);
+    QEventLoop loop;
+    statement.notifyWhenFinished(&loop, [&loop] { loop.quit(); });
+    window->show();
+    loop.exec();
+    statement.stopNotifying();
+    delete window.data();
+}
+
+} // namespace
+
+WaitWindow::WaitWindow(RunningStatement &statement, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_statement(statement)
+{
+    setObjectName(QStringLiteral("F_Aguarde"));
+    setWindowTitle(QStringLiteral("Aguarde"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto *title = new QLabel(QStringLiteral("Aguarde…"), this);
+    title->setObjectName(QStringLiteral("lbAguarde"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_what = new QLabel(statement.what() + QStringLiteral("…"), this);
+    m_what->setObjectName(QStringLiteral("lbOperacao"));
+    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancel->setObjectName(QStringLiteral("B_Cancelar"));
+    m_cancel->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(m_what);
+    layout->addLayout(buttons);
+    setMinimumWidth(280);
+}
+
+void WaitWindow::cancel()
+{
+    m_statement.cancel();
+    m_cancel->setEnabled(false);
+    m_what->setText(QStringLiteral("Cancelando…"));
+}
+
+void WaitWindow::reject()
+{
+    cancel();
+}
+
+void WaitWindow::closeEvent(QCloseEvent *event)
+{
+    // The window goes with the statement, not before it.
+    event->ignore();
+    cancel();
+}
+
+void installWaitWindow()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        setWaitHandler(waitVisibly);
+    }
+}
+
+} // namespace tk
