@@ -353,7 +353,7 @@ private:
             pls(text_, "PLS-00103: Encountered the symbol \"" + toks_[i].text + "\"", text_);
         }
         const Routine *r = c_.routine(name);
-        if (!r) {
+        if (!r || !c_.mayCall(name)) {
             pls(text_, "PLS-00201: identifier '" + name + "' must be declared", text_);
         }
         std::vector<Value> args;

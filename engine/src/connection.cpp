@@ -206,6 +206,11 @@ bool Connection::mayReach(const std::string &object) const
     return isDba || roleEnabled;
 }
 
+bool Connection::mayCall(const std::string &routineName) const
+{
+    return elevated_ > 0 || isDba || roleEnabled || upperAscii(routineName) == "KORVA.PKG_ERRO.MENSAGEM_ERRO";
+}
+
 void Connection::requireDba(const std::string &statement) const
 {
     if (elevated_ == 0 && !isDba) {
@@ -213,7 +218,7 @@ void Connection::requireDba(const std::string &statement) const
     }
 }
 
-int authorizeStatement(void *data, int action, const char *third, const char *, const char *, const char *context)
+int authorizeStatement(void *data, int action, const char *third, const char *fourth, const char *, const char *context)
 {
     auto *c = static_cast<Connection *>(data);
     if (c->elevated_ > 0 || c->isDba) {
@@ -237,8 +242,26 @@ int authorizeStatement(void *data, int action, const char *third, const char *, 
         }
         return SQLITE_OK;
     }
+    case SQLITE_FUNCTION: {
+        // A host routine travels as "SCHEMA__PACKAGE__NAME"; SQL's own functions pass.
+        std::string name;
+        const std::string flat = upperAscii(fourth ? fourth : "");
+        for (size_t i = 0; i < flat.size(); ++i) {
+            if (flat.compare(i, 2, "__") == 0) {
+                name += '.';
+                ++i;
+            } else {
+                name += flat[i];
+            }
+        }
+        if (c->routine(name) && !c->mayCall(name)) {
+            c->deniedCode_ = 904;
+            c->deniedName_ = name;
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
+    }
     case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
@@ -732,9 +755,16 @@ void Connection::raise(int rc, const std::string &statement) const
     if (startsWith(msg, "ORA-")) {
         throw Error(std::atoi(msg.c_str() + 4), msg, statement);
     }
-    if (deniedCode_ != 0 && ((rc & 0xff) == SQLITE_AUTH || msg == "not authorized")) {
+    if (deniedCode_ != 0 && ((rc & 0xff) == SQLITE_AUTH || startsWith(msg, "not authorized"))) {
         const int code = deniedCode_;
         deniedCode_ = 0;
+        if (code == 904) {
+            std::string quoted = "\"";
+            for (char ch : deniedName_) {
+                quoted += ch == '.' ? std::string("\".\"") : std::string(1, ch);
+            }
+            throw Error::ora(904, quoted + "\": invalid identifier", statement);
+        }
         // Oracle hides what the user may not see: an object out of reach does not exist.
         throw code == 942 ? Error::ora(942, "table or view does not exist", statement)
                           : Error::ora(1031, "insufficient privileges", statement);

@@ -115,6 +115,9 @@ public:
     // sequence, as the engine names it); the engine's internal statements always may.
     bool mayReach(const std::string &object) const;
     bool mayUse(const std::string &object) const { return elevated_ > 0 || mayReach(object); }
+    // Routines are granted to the application role like the tables they change; the error-text
+    // routine is public, so that a failed login or SET ROLE can still be explained to the user.
+    bool mayCall(const std::string &routineName) const;
     // Throws ORA-01031 unless the session is an administrator's (or the engine's own).
     void requireDba(const std::string &statement) const;
     // Re-reads whether the user holds DBA and installs the authorizer again, so statements
@@ -177,6 +180,7 @@ private:
     int elevated_ = 0;  // > 0 while the engine runs statements of its own (definer's rights)
     // What the authorizer refused last, so the error names it as Oracle would.
     mutable int deniedCode_ = 0;
+    mutable std::string deniedName_;  // the routine refused, for ORA-00904's text
     friend int authorizeStatement(void *, int, const char *, const char *, const char *, const char *);
     std::vector<std::vector<Value>> query(const std::string &sqliteText, const std::vector<Value> &values);
     std::unordered_map<std::string, Routine> routines_;

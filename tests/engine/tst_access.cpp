@@ -71,6 +71,8 @@ private slots:
     void administratorReachesEverythingAndGrantsDieWithTheUser();
     void olderDatabaseMakesItsSetUpUserTheAdministrator();
     void routinesRunWithTheirOwnersRights();
+    void routinesNeedTheApplicationRole_data();
+    void routinesNeedTheApplicationRole();
     void oldHashesLogInAndAreUpgraded_data();
     void oldHashesLogInAndAreUpgraded();
     void filesAreReadableByTheirOwnerOnly();
@@ -121,7 +123,7 @@ void AccessTest::moduleObjectsNeedTheApplicationRole_data()
     QTest::newRow("inside a subquery") << "SELECT 1 FROM DUAL WHERE EXISTS (SELECT 1 FROM KORVA_MAT.PARAMETRO_MATERIAIS)" << false;
     QTest::newRow("DML in a block") << "BEGIN DELETE FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = 5; END;" << false;
     QTest::newRow("expression in a block")
-        << "BEGIN KORVA.PKG_KORVA.SET_EMPRESA((SELECT MAX(CODIGO_EMPRESA) FROM KORVA_MAT.PARAMETRO_MATERIAIS)); END;" << false;
+        << "BEGIN IF (SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS) > 0 THEN NULL; END IF; END;" << false;
     QTest::newRow("users and hashes") << "SELECT NAME, PASSWORD FROM SYS.USER$" << true;
     QTest::newRow("grants") << "DELETE FROM SYS.SYSAUTH$" << true;
     QTest::newRow("sequence counters") << "UPDATE KORVA$SEQUENCE SET LAST_NUMBER = 0" << true;
@@ -281,6 +283,33 @@ void AccessTest::routinesRunWithTheirOwnersRights()
     QCOMPARE(QString::fromStdString(scalar("SELECT KORVA.PKG_ERRO.MENSAGEM_ERRO('ORA-01031: insufficient privileges') FROM DUAL")
                                         .toText()),
              QStringLiteral("Privilégios insuficientes para executar a operação."));
+}
+
+// A routine changes the module's tables with its owner's rights, so calling it is itself a right
+// of the application role; only the error-text routine stays public.
+void AccessTest::routinesNeedTheApplicationRole_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("withoutRole");
+    QTest::newRow("function in a query") << "SELECT KORVA.PERMISSAO_EMPRESA(5) FROM DUAL" << 904;
+    QTest::newRow("function in a subquery")
+        << "SELECT 1 FROM DUAL WHERE EXISTS (SELECT KORVA.PKG_KORVA.GET_NO_INSERT FROM DUAL)" << 904;
+    QTest::newRow("procedure in a block") << "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA; END;" << 6550;
+    QTest::newRow("session company") << "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(5); END;" << 6550;
+    QTest::newRow("public error text") << "SELECT KORVA.PKG_ERRO.MENSAGEM_ERRO('ORA-00001: x') FROM DUAL" << 0;
+}
+
+void AccessTest::routinesNeedTheApplicationRole()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, withoutRole);
+    const std::string sql = statement.toStdString();
+    Session *s = &mariaWithoutTheRole();
+    QCOMPARE(failureOf(*s, sql), withoutRole);
+    s->execute(std::string("SET ROLE KORVA_USER IDENTIFIED BY ") + TestDb::kRolePassword);
+    QCOMPARE(failureOf(*s, sql), 0);
+    s->execute("SET ROLE NONE");
+    QCOMPARE(failureOf(*s, sql), withoutRole);
 }
 
 void AccessTest::oldHashesLogInAndAreUpgraded_data()
