@@ -3,13 +3,17 @@
 //   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
 //               [--repeat-dialog N] [--user U]
 //       runs every measurement, each in a process of its own, and prints the table
-//   korva-bench compare open|search|search-dataset|dialog-open|dialog-search --db PATH [--pattern TEXT]
+//   korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order --db PATH [--pattern TEXT]
 //               [--repeat N]
 //       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
 //       base_first_ms=... base_median_ms=... base_rows=..."
 //   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|
 //               dialog-open-sqlite|dialog-search|dialog-search-sqlite --db PATH ...
 //       one side alone, for its peak memory; prints "first_ms=... median_ms=... rows=... peak_kb=..."
+//   korva-bench memory rows-narrow|rows-companies --db PATH
+//       the dataset's rows in memory once every row is read: code and name of every material, or
+//       the company list (companies added and removed again); prints "rows=...
+//       columns=... heap_bytes_per_row=... value_bytes_per_row=... scroll_ms=... peak_kb=..."
 //
 // The dialog measurements run the search dialog in a QApplication on the offscreen platform;
 // the pattern's word, without its wildcards, is what is typed into the dialog.
@@ -17,6 +21,7 @@
 // The user comes from --user or the setting user_name, the password from the setting password
 // (settings file or KORVA_PASSWORD), never from a command line; children get it through the environment.
 #include "bench_measure.h"
+#include "bench_memory.h"
 
 #include <korva/db.h>
 
@@ -35,16 +40,20 @@
 
 namespace {
 
+// The company list's measurement adds this many companies (and removes them).
+constexpr int kCompanies = 10000;
+
 void usage()
 {
     std::fprintf(stderr,
                  "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
                  "                   [--repeat-search N] [--repeat-dialog N] [--user U]\n"
-                 "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search\n"
+                 "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N]\n"
                  "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
                  "                   dialog-open-sqlite|dialog-search|dialog-search-sqlite\n"
-                 "                   --db PATH [--pattern TEXT] [--repeat N] [--user U]\n");
+                 "                   --db PATH [--pattern TEXT] [--repeat N] [--user U]\n"
+                 "       korva-bench memory rows-narrow|rows-companies --db PATH [--user U]\n");
 }
 
 struct Options {
@@ -77,7 +86,8 @@ Options parse(int argc, char **argv)
 {
     Options o;
     int i = 1;
-    if (argc > 1 && (std::string(argv[1]) == "measure" || std::string(argv[1]) == "compare")) {
+    if (argc > 1
+        && (std::string(argv[1]) == "measure" || std::string(argv[1]) == "compare" || std::string(argv[1]) == "memory")) {
         if (argc < 3) {
             usage();
             std::exit(2);
@@ -147,7 +157,28 @@ std::optional<bench::Task> taskOf(const std::string &kind)
     if (kind == "dialog-search" || kind == "dialog-search-sqlite") {
         return bench::Task::DialogSearch;
     }
+    if (kind == "picker-order") {
+        return bench::Task::PickerOrder;
+    }
     return std::nullopt;
+}
+
+// The dataset's rows in memory: every row of a statement read, as scrolling a list to its end.
+int memoryOne(const Options &o)
+{
+    bench::RowsShape shape;
+    if (o.kind == "rows-narrow") {
+        shape = bench::RowsShape::Narrow;
+    } else if (o.kind == "rows-companies") {
+        shape = bench::RowsShape::CompanyList;
+    } else {
+        usage();
+        return 2;
+    }
+    const bench::RowsMemory m = bench::measureRows(shape, {o.db, o.user, o.password}, kCompanies);
+    std::printf("rows=%lld columns=%d heap_bytes_per_row=%.1f value_bytes_per_row=%.1f scroll_ms=%.1f peak_kb=%ld\n",
+                static_cast<long long>(m.rows), m.columns, m.heapBytesPerRow, m.valueBytesPerRow, m.scrollMs, m.peakKb);
+    return 0;
 }
 
 int measureOne(const Options &o)
@@ -274,6 +305,49 @@ std::string verdict(double ours, double baseline, double limit, bool &allMet)
     return met ? "met" : "MISSED";
 }
 
+std::string bytesText(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f B", v);
+    return buf;
+}
+
+// The dataset's rows in memory, each beside the size of the values they hold (8 bytes a number
+// or date, 2 a character): every material's code and name, and the company list scrolled to
+// its end. Both read every row of the large database's statement.
+bool memoryRows(const Options &o, bool &allMet)
+{
+    const auto narrow = child(o, "memory", "rows-narrow", o.large, 0);
+    const auto companies = child(o, "memory", "rows-companies", o.large, 0);
+    if (!narrow || !companies) {
+        return false;
+    }
+    auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
+    const auto perRow = [&](const std::optional<Figures> &f, const std::string &figure, double limit,
+                            const std::string &target) {
+        const double ours = at(f, "heap_bytes_per_row");
+        const double values = at(f, "value_bytes_per_row");
+        const bool met = ours <= limit;
+        allMet = allMet && met;
+        row(figure, bytesText(ours), bytesText(values), ratioText(ours, values), target, met ? "met" : "MISSED");
+    };
+    perRow(narrow, "dataset, per row: " + thousands(std::int64_t(at(narrow, "rows"))) + " rows of 2 columns", 100,
+           "<= 100 B");
+    perRow(companies,
+           "dataset, per row: company list, " + thousands(std::int64_t(at(companies, "rows"))) + " rows of "
+               + thousands(std::int64_t(at(companies, "columns"))) + " columns",
+           4096, "<= 4 KiB");
+    // The peak includes the login's password hash and Qt, which dwarf a small list; the heap
+    // growth is the rows' own.
+    const double valuesKb = at(companies, "value_bytes_per_row") * at(companies, "rows") / 1024.0;
+    const double grownKb = at(companies, "heap_bytes_per_row") * at(companies, "rows") / 1024.0;
+    row("peak memory, company list scrolled to the end (vs its values)", kb(long(at(companies, "peak_kb"))),
+        kb(long(valuesKb)), "-", "-", "");
+    row("heap growth, company list scrolled to the end (vs its values)", kb(long(grownKb)), kb(long(valuesKb)),
+        ratioText(grownKb, valuesKb), "-", "");
+    return true;
+}
+
 int runAll(const Options &o)
 {
     if (o.small.empty() || o.large.empty()) {
@@ -303,9 +377,10 @@ int runAll(const Options &o)
     const auto memDialogOpenBase = child(o, "measure", "dialog-open-sqlite", o.large, 3);
     const auto memDialogSearch = child(o, "measure", "dialog-search", o.large, 3);
     const auto memDialogSearchBase = child(o, "measure", "dialog-search-sqlite", o.large, 3);
+    const auto picker = child(o, "compare", "picker-order", o.large, 5);
     if (!openLarge || !openSmall || !search || !searchDataset || !memOpenLarge || !memOpenLargeBase || !memOpenSmall
         || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset || !dialogOpen || !dialogSearch
-        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase) {
+        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase || !picker) {
         return 1;
     }
     auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
@@ -389,6 +464,14 @@ int runAll(const Options &o)
         kb(peak(memDialogOpenBase)), ratioText(peak(memDialogOpen), peak(memDialogOpenBase)), "-", "");
     row("peak memory, search dialog search", kb(peak(memDialogSearch)), kb(peak(memDialogSearchBase)),
         ratioText(peak(memDialogSearch), peak(memDialogSearchBase)), "-", "");
+    // Here the baseline is not sqlite3 but the picker's former sort, which converted every row.
+    const double pickerOurs = at(picker, "ours_median_ms");
+    const double pickerFormer = at(picker, "base_median_ms");
+    row("picker unfiltered, first page, " + large + " (vs former sort)", ms(pickerOurs), ms(pickerFormer),
+        ratioText(pickerOurs, pickerFormer), "<= 0.125x", verdict(pickerOurs, pickerFormer, 0.125, allMet));
+    if (!memoryRows(o, allMet)) {
+        return 1;
+    }
     std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");
     return 0;
 }
@@ -419,7 +502,7 @@ int main(int argc, char **argv)
                 usage();
                 return 2;
             }
-            return measureOne(o);
+            return o.mode == "memory" ? memoryOne(o) : measureOne(o);
         }
         return runAll(o);
     } catch (const std::exception &e) {

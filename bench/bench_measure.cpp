@@ -2,6 +2,7 @@
 
 #include <framework/clausula.h>
 #include <korva/db.h>
+#include <lookup/lookupmaterialfamiliagrupo.h>
 #include <lookup/lookuppesquisaglobal5.h>
 #include <lookup/lookupsearch.h>
 #include <toolkit/db/database.h>
@@ -51,7 +52,7 @@ const char *const kDialogOrder = "Código";
 
 bool needsWidgets(Task task)
 {
-    return task == Task::DialogOpen || task == Task::DialogSearch;
+    return task == Task::DialogOpen || task == Task::DialogSearch || task == Task::PickerOrder;
 }
 
 namespace {
@@ -296,6 +297,67 @@ private:
 };
 
 // The dialog's statement as its Open puts it into the query: between the markers, ordered.
+// The material picker shown with its filters empty, timed from the click on B_Localiza until
+// the form has painted the first page. The baseline is the same form whose statement sorts as
+// before the engine dropped TO_NUMBER over number columns: the call kept over "column + 0", so
+// every row is converted and sorted. Both run in one process and must show the same codes in
+// the same order, run after run.
+class PickerRunner : public Runner {
+public:
+    PickerRunner(const Login &login, Side side) : side_(login), form_(tk::makeForm<TF_PesquisaMaterialFamiliaGrupo>())
+    {
+        if (side == Side::Baseline) {
+            QStringList lines = form_->Q_Material->sql();
+            bool former = false;
+            for (QString &line : lines) {
+                for (const char *column : {"M.CODIGO_FAMILIA", "M.CODIGO_GRUPO"}) {
+                    const QString call = QStringLiteral("TO_NUMBER(%1)").arg(QLatin1String(column));
+                    if (line.contains(call)) {
+                        line.replace(call, QStringLiteral("TO_NUMBER(%1 + 0)").arg(QLatin1String(column)));
+                        former = true;
+                    }
+                }
+            }
+            if (!former) {
+                throw std::runtime_error("the picker no longer sorts by TO_NUMBER(M.CODIGO_FAMILIA)");
+            }
+            form_->Q_Material->setSql(lines);
+        }
+        form_->show();
+        QCoreApplication::processEvents();
+    }
+
+    std::int64_t once() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        form_->B_Localiza->click();
+        form_->repaint();
+        ms_ = msSince(start);
+        tk::Query &query = *form_->Q_Material;
+        const int codigo = query.fieldByName(QStringLiteral("CODIGO_MATERIAL"))->index();
+        const std::int64_t rows = std::min<std::int64_t>(query.fetchedCount(), kPageRows);
+        std::int64_t codes = 0;
+        for (int row = 0; row < rows; ++row) {
+            codes = codes * 31 + query.valueAt(row, codigo).toInt64();
+        }
+        if (codes_ && *codes_ != codes) {
+            throw std::runtime_error("the picker's first page differs between the sorts or runs");
+        }
+        codes_ = codes;
+        return rows;
+    }
+
+    std::optional<double> ownMs() const override { return ms_; }
+
+private:
+    DatasetSide side_;
+    tk::FormPtr<TF_PesquisaMaterialFamiliaGrupo> form_;
+    double ms_ = 0;
+    static std::optional<std::int64_t> codes_;
+};
+
+std::optional<std::int64_t> PickerRunner::codes_;
+
 QStringList dialogLines()
 {
     return clausula::EnvolveComMarcadores(QString::fromUtf8(kDialogStatement), QString::fromUtf8(kDialogOrder));
@@ -421,6 +483,7 @@ std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, con
         case Task::DialogSearch:
             return std::make_unique<SqliteRunner>(login, joined(dialogSearchLines(pattern)),
                                                   dialogCondition(pattern).valor.toStdString(), kPageRows);
+        case Task::PickerOrder: return std::make_unique<PickerRunner>(login, Side::Baseline);
         }
         throw std::logic_error("unknown task");
     }
@@ -430,6 +493,7 @@ std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, con
     case Task::SearchDataset: return std::make_unique<SearchDatasetRunner>(login, pattern);
     case Task::DialogOpen:
     case Task::DialogSearch: return std::make_unique<DialogRunner>(login, task, pattern);
+    case Task::PickerOrder: return std::make_unique<PickerRunner>(login, Side::Ours);
     }
     throw std::logic_error("unknown task");
 }

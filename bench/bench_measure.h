@@ -56,6 +56,11 @@ enum class Task {
     // baseline runs the same searched statement with the same bound value and steps as many
     // rows. Needs a QApplication.
     DialogSearch,
+    // The material picker TF_PesquisaMaterialFamiliaGrupo with its filters empty, timed from
+    // the click on B_Localiza until it has painted the first page. The baseline is the same
+    // form sorting as before the engine dropped TO_NUMBER over number columns: the converting
+    // call kept (over "+ 0"), so every row is converted and sorted. Needs a QApplication.
+    PickerOrder,
 };
 
 // The statement a material lookup button hands the search dialog, and the column it orders by.

@@ -310,6 +310,12 @@ private:
             } else {
                 fail(904, '"' + full + "\": invalid identifier");
             }
+            if (name == "TO_NUMBER" && numberColumnArgument(k + 1, j)) {
+                // A number column holds only numbers, so the call changes no value; left out, the
+                // column's index can serve an ORDER BY (the picker sorts every material by it).
+                elems.push_back(term(level(k + 1, j, false), TermKind::Other, i, j));
+                return j + 1;
+            }
             TermKind tk = dateFunction(name) ? TermKind::Date : textFunction(name) ? TermKind::Text : TermKind::Other;
             const std::string args = k + 1 < j ? level(k + 1, j, false) : "";
             elems.push_back(term(name + "(" + args + ")", tk, i, j));
@@ -351,6 +357,70 @@ private:
         el.simpleName = parts.size() == 1;
         elems.push_back(el);
         return k;
+    }
+
+    // toks_[b, e) is a bare column reference ([alias.]COLUMN) whose name is a number wherever it
+    // occurs.
+    bool numberColumnArgument(size_t b, size_t e) const
+    {
+        if (b >= e || (e - b) % 2 == 0 || !cat_.isNumberColumn) {
+            return false;
+        }
+        std::string full;
+        for (size_t p = b; p < e; ++p) {
+            const Token &t = toks_[p];
+            if ((p - b) % 2 == 1) {
+                if (!t.is(".")) {
+                    return false;
+                }
+                full += '.';
+                continue;
+            }
+            if (t.kind != Tk::Ident && !(t.kind == Tk::QIdent && upperAscii(t.text) == t.text)) {
+                return false;
+            }
+            full += t.text;
+        }
+        if (cat_.routine && cat_.routine(full)) {
+            return false;
+        }
+        const std::string name = upperAscii(toks_[e - 1].text);
+        return cat_.isNumberColumn(name) && !renamedHere(name);
+    }
+
+    // Whether the text gives the name to something else than that column: an expression's alias
+    // (TO_CHAR(X) CODIGO, ... AS CODIGO) or a declared variable (CODIGO VARCHAR2(10)), which may
+    // hold text that TO_NUMBER must still convert.
+    bool renamedHere(const std::string &name) const
+    {
+        auto named = [&](size_t p) {
+            return p < toks_.size() && (toks_[p].kind == Tk::Ident || toks_[p].kind == Tk::QIdent)
+                   && upperAscii(toks_[p].text) == name;
+        };
+        auto plainWord = [&](size_t p) {
+            return toks_[p].kind == Tk::QIdent || (toks_[p].kind == Tk::Ident && !keywords().count(toks_[p].text));
+        };
+        for (size_t p = 1; p < toks_.size(); ++p) {
+            if (!named(p)) {
+                continue;
+            }
+            const Token &prev = toks_[p - 1];
+            size_t source = p - 1;  // the last token of what the name would rename
+            if (prev.is("AS") && p >= 2) {
+                source = p - 2;
+            } else if (!(prev.kind == Tk::String || prev.kind == Tk::Number || prev.kind == Tk::Bind
+                         || prev.is(")") || plainWord(p - 1))) {
+                source = toks_.size();
+            }
+            // "M.CODIGO CODIGO" keeps the column under its own name.
+            if (source < toks_.size() && !named(source)) {
+                return true;
+            }
+            if (p + 1 < toks_.size() && (toks_[p + 1].is("%") || (plainWord(p + 1) && !named(p + 1)))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::string castCall(size_t b, size_t e)

@@ -9,17 +9,29 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace tk {
 
 struct Query::Row {
     std::vector<Variant> values;
     // The record as the database holds it, kept apart only once `values` differ from it (a
-    // cached edit); while both agree `values` stands for it, so a row read costs one copy.
-    std::vector<Variant> stored;
-    bool inDatabase = false;        // read or written: the row has an original
-    UpdateStatus status = UpdateStatus::Unmodified;
+    // cached edit); while both agree `values` stands for it, so a row read costs one copy and
+    // one pointer.
+    std::unique_ptr<std::vector<Variant>> stored;
     double seq = -1;                // order of reading; -1 for a record inserted here
+    UpdateStatus status = UpdateStatus::Unmodified;
+    bool inDatabase = false;        // read or written: the row has an original
+
+    Row() = default;
+    Row(const Row &other)
+        : values(other.values),
+          stored(other.stored ? std::make_unique<std::vector<Variant>>(*other.stored) : nullptr),
+          seq(other.seq), status(other.status), inDatabase(other.inDatabase)
+    {
+    }
+    Row &operator=(const Row &) = delete;
 
     // As read from the database; null for a record not yet written.
     const std::vector<Variant> *original() const
@@ -27,27 +39,27 @@ struct Query::Row {
         if (!inDatabase) {
             return nullptr;
         }
-        return stored.empty() ? &values : &stored;
+        return stored ? stored.get() : &values;
     }
     // Before `values` change while the database still holds the old ones.
     void keepOriginal()
     {
-        if (inDatabase && stored.empty()) {
-            stored = values;
+        if (inDatabase && !stored) {
+            stored = std::make_unique<std::vector<Variant>>(values);
         }
     }
     // `values` are what the database holds now.
     void written()
     {
-        stored.clear();
+        stored.reset();
         inDatabase = true;
     }
     // Back to what the database holds.
     void restoreOriginal()
     {
-        if (!stored.empty()) {
-            values = std::move(stored);
-            stored.clear();
+        if (stored) {
+            values = std::move(*stored);
+            stored.reset();
         }
     }
 };
@@ -606,8 +618,9 @@ int Query::fetchMore(int count)
 void Query::fetchAll()
 {
     checkActive();
+    // The rest in one call of the runner: a long read is one wait, and one cancel stops it.
     while (cursor_) {
-        fetchRows(1000);
+        fetchRows(std::numeric_limits<int>::max());
     }
 }
 

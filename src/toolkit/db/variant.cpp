@@ -4,7 +4,11 @@
 #include "format.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace tk {
 
@@ -43,13 +47,148 @@ namespace {
                            .arg(varTypeName(from), QLatin1String(to)));
 }
 
+using TextData = QTypedArrayData<char16_t>;
+using BytesData = QTypedArrayData<char>;
+
+template<typename T>
+T *dataStart(QArrayData *data)
+{
+    return QTypedArrayData<T>::dataStart(data, alignof(typename QTypedArrayData<T>::AlignmentDummy));
+}
+
+// The storage a Variant can reference as it is: owned by Qt (not static or raw data), the
+// characters at its start and not much spare room, so that a value read keeps about its own
+// size. Anything else is copied into a fresh, exact block.
+template<typename Container>
+QArrayData *adopt(const Container &value)
+{
+    using T = std::remove_const_t<std::remove_pointer_t<decltype(std::declval<Container &>().data_ptr().data())>>;
+    const qsizetype n = value.size();
+    if (n > qsizetype(std::numeric_limits<std::uint32_t>::max())) {
+        throw std::length_error("tk::Variant: value too long");
+    }
+    Container held = value;
+    QArrayData *d = held.data_ptr().d_ptr();
+    if (!d || held.data_ptr().data() != dataStart<T>(d) || d->allocatedCapacity() > n + n / 4 + 8) {
+        held = Container(value.constData(), n);
+        d = held.data_ptr().d_ptr();
+        Q_ASSERT(d && held.data_ptr().data() == dataStart<T>(d));
+    }
+    d->ref();
+    return d;
+}
+
 }  // namespace
 
 Variant::Variant(int value) : type_(VarType::Integer), i_(value) {}
 Variant::Variant(double value) : type_(VarType::Double), d_(value) {}
 Variant::Variant(bool value) : type_(VarType::Boolean), i_(value ? 1 : 0) {}
-Variant::Variant(const QString &value) : type_(VarType::String), s_(value) {}
-Variant::Variant(const char *value) : type_(VarType::String), s_(QString::fromUtf8(value)) {}
+Variant::Variant(const QString &value) : type_(VarType::String)
+{
+    setText(value);
+}
+Variant::Variant(const char *value) : type_(VarType::String)
+{
+    setText(QString::fromUtf8(value));
+}
+
+Variant::Variant(const Variant &other) noexcept : type_(other.type_), size_(other.size_), i_(other.i_)
+{
+    retain();
+}
+
+Variant::Variant(Variant &&other) noexcept : type_(other.type_), size_(other.size_), i_(other.i_)
+{
+    other.type_ = VarType::Null;
+    other.size_ = 0;
+    other.i_ = 0;
+}
+
+Variant &Variant::operator=(const Variant &other) noexcept
+{
+    if (this != &other) {
+        other.retain();
+        release();
+        type_ = other.type_;
+        size_ = other.size_;
+        i_ = other.i_;
+    }
+    return *this;
+}
+
+Variant &Variant::operator=(Variant &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        type_ = other.type_;
+        size_ = other.size_;
+        i_ = other.i_;
+        other.type_ = VarType::Null;
+        other.size_ = 0;
+        other.i_ = 0;
+    }
+    return *this;
+}
+
+Variant::~Variant()
+{
+    release();
+}
+
+void Variant::retain() const noexcept
+{
+    if ((type_ == VarType::String || type_ == VarType::Blob) && data_) {
+        data_->ref();
+    }
+}
+
+void Variant::release() noexcept
+{
+    if ((type_ == VarType::String || type_ == VarType::Blob) && data_ && !data_->deref()) {
+        if (type_ == VarType::String) {
+            TextData::deallocate(data_);
+        } else {
+            BytesData::deallocate(data_);
+        }
+    }
+    data_ = nullptr;
+}
+
+// An empty text or blob references nothing: size_ 0 and data_ null.
+void Variant::setText(const QString &value)
+{
+    size_ = std::uint32_t(value.size());
+    data_ = value.isEmpty() ? nullptr : adopt(value);
+}
+
+void Variant::setBytes(const QByteArray &value)
+{
+    size_ = std::uint32_t(value.size());
+    data_ = value.isEmpty() ? nullptr : adopt(value);
+}
+
+QString Variant::text() const
+{
+    if (!data_) {
+        return QStringLiteral("");
+    }
+    data_->ref();
+    return QString(QStringPrivate(static_cast<TextData *>(data_), dataStart<char16_t>(data_), size_));
+}
+
+QByteArray Variant::bytes() const
+{
+    if (!data_) {
+        return QByteArray("");
+    }
+    data_->ref();
+    return QByteArray(QByteArrayData(static_cast<BytesData *>(data_), dataStart<char>(data_), size_));
+}
+
+QStringView Variant::view() const
+{
+    return data_ ? QStringView(dataStart<char16_t>(data_), qsizetype(size_)) : QStringView(u"");
+}
 
 Variant Variant::smallInt(std::int16_t value)
 {
@@ -108,7 +247,7 @@ Variant Variant::blob(const QByteArray &value)
 {
     Variant v;
     v.type_ = VarType::Blob;
-    v.b_ = value;
+    v.setBytes(value);
     return v;
 }
 
@@ -137,11 +276,11 @@ QString Variant::toString() const
     case VarType::DateTime:
         return dateTimeToStr(d_);
     case VarType::String:
-        return s_;
+        return text();
     case VarType::Boolean:
         return i_ ? QStringLiteral("True") : QStringLiteral("False");
     case VarType::Blob:
-        return QString::fromUtf8(b_);
+        return data_ ? QString::fromUtf8(dataStart<char>(data_), qsizetype(size_)) : QStringLiteral("");
     }
     return {};
 }
@@ -162,7 +301,7 @@ double Variant::toDouble() const
         return d_;
     case VarType::String:
         // The message names the text, which is what the user typed.
-        return strToFloat(s_);
+        return strToFloat(text());
     case VarType::Blob:
         break;
     }
@@ -179,7 +318,7 @@ std::int64_t Variant::toInt64() const
     }
     if (type_ == VarType::String) {
         bool ok = false;
-        const qlonglong v = s_.trimmed().toLongLong(&ok);
+        const qlonglong v = view().trimmed().toLongLong(&ok);
         if (ok) {
             return v;
         }
@@ -207,15 +346,16 @@ DateTime Variant::toDateTime() const
     case VarType::Null:
         return 0;
     case VarType::String: {
+        const QString s = text();
         DateTime v = 0;
-        if (tryStrToDateTime(s_, &v)) {
+        if (tryStrToDateTime(s, &v)) {
             return v;
         }
         double d = 0;
-        if (tryStrToFloat(s_, &d)) {
+        if (tryStrToFloat(s, &d)) {
             return d;
         }
-        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(s_));
+        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(s));
     }
     case VarType::Blob:
         cannotConvert(type_, "Date");
@@ -230,7 +370,7 @@ bool Variant::toBool() const
     case VarType::Null:
         return false;
     case VarType::String: {
-        const QString t = s_.trimmed().toUpper();
+        const QString t = view().trimmed().toString().toUpper();
         if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("Y")
             || t == QLatin1String("S") || t == QLatin1String("SIM") || t == QLatin1String("1")) {
             return true;
@@ -255,7 +395,7 @@ bool Variant::toBool() const
 QByteArray Variant::toBytes() const
 {
     if (type_ == VarType::Blob) {
-        return b_;
+        return bytes();
     }
     return toString().toUtf8();
 }
@@ -271,11 +411,10 @@ bool Variant::operator==(const Variant &other) const
     if (numLike && otherNumLike) {
         return toDouble() == other.toDouble();
     }
-    if (type_ == VarType::String && other.type_ == VarType::String) {
-        return s_ == other.s_;
-    }
-    if (type_ == VarType::Blob && other.type_ == VarType::Blob) {
-        return b_ == other.b_;
+    if ((type_ == VarType::String || type_ == VarType::Blob) && type_ == other.type_) {
+        const std::size_t unit = type_ == VarType::String ? sizeof(char16_t) : 1;
+        return size_ == other.size_
+               && (data_ == other.data_ || std::memcmp(dataStart<char>(data_), dataStart<char>(other.data_), size_ * unit) == 0);
     }
     return false;
 }
@@ -326,9 +465,12 @@ korva::db::Value Variant::toDb() const
     case VarType::DateTime:
         return Value::date(d_);
     case VarType::String:
-        return Value::text(s_.toStdString());
+        return Value::text(text().toStdString());
     case VarType::Blob:
-        return Value::blob(std::vector<unsigned char>(b_.begin(), b_.end()));
+    {
+        const auto *begin = data_ ? reinterpret_cast<const unsigned char *>(dataStart<char>(data_)) : nullptr;
+        return Value::blob(std::vector<unsigned char>(begin, begin ? begin + size_ : nullptr));
+    }
     }
     return {};
 }
@@ -393,11 +535,11 @@ QVariant Variant::toQVariant() const
     case VarType::DateTime:
         return QVariant(toQDateTime(d_));
     case VarType::String:
-        return QVariant(s_);
+        return QVariant(text());
     case VarType::Boolean:
         return QVariant(i_ != 0);
     case VarType::Blob:
-        return QVariant(b_);
+        return QVariant(bytes());
     }
     return {};
 }

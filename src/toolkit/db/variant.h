@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -69,13 +70,34 @@ public:
     static Variant fromQVariant(const QVariant &value);
     QVariant toQVariant() const;
 
+    Variant(const Variant &other) noexcept;
+    Variant(Variant &&other) noexcept;
+    Variant &operator=(const Variant &other) noexcept;
+    Variant &operator=(Variant &&other) noexcept;
+    ~Variant();
+
 private:
+    // Sixteen bytes, as a dataset holds one per column of every row read: the tag, the length
+    // of a text or blob, and either the number or a reference to Qt's own shared storage of the
+    // QString / QByteArray it came from (not copied, only referenced).
     VarType type_ = VarType::Null;
-    std::int64_t i_ = 0;
-    double d_ = 0;
-    QString s_;
-    QByteArray b_;
+    std::uint32_t size_ = 0;
+    union {
+        std::int64_t i_ = 0;
+        double d_;
+        QArrayData *data_;
+    };
+
+    void setText(const QString &value);
+    void setBytes(const QByteArray &value);
+    QString text() const;
+    QByteArray bytes() const;
+    QStringView view() const;
+    void retain() const noexcept;
+    void release() noexcept;
 };
+
+static_assert(sizeof(Variant) <= 16, "a dataset holds one Variant per column of every row");
 
 }  // namespace tk
 

@@ -85,42 +85,95 @@ void GroupingModel::setCaptionColumn(int column)
 
 void GroupingModel::rebuild()
 {
+    // The whole tree is built inside the reset: views see it once, and whatever they do on the
+    // reset (counting, reading on) finds the tree complete and only appends to it.
     beginResetModel();
     m_root = std::make_unique<Node>();
     m_leafOfRow.clear();
-    endResetModel();
+    m_resetting = true;
     append(0, m_source->rowCount() - 1);
+    m_resetting = false;
+    endResetModel();
 }
 
 void GroupingModel::append(int first, int last)
 {
+    if (last < first) {
+        return;
+    }
+    // Rows arrive in order, so of the nodes already shown only the open chain (the root and the
+    // last group of each level) gains children. Those are gathered apart and announced as one
+    // insertion per chain node, whatever the number of rows; groups opened by these rows take
+    // their rows before they are announced with them.
+    struct Open
+    {
+        Node *node;
+        std::vector<std::unique_ptr<Node>> added;
+    };
+    std::vector<Open> chain;
+    for (Node *node = m_root.get();;) {
+        chain.push_back({node, {}});
+        if (node->children.empty() || node->children.back()->sourceRow >= 0) {
+            break;
+        }
+        node = node->children.back().get();
+    }
+    const auto adopt = [&](Node *parent, std::unique_ptr<Node> child) -> Node * {
+        child->parent = parent;
+        Node *raw = child.get();
+        for (Open &open : chain) {
+            if (open.node == parent) {
+                raw->row = int(parent->children.size() + open.added.size());
+                open.added.push_back(std::move(child));
+                return raw;
+            }
+        }
+        raw->row = int(parent->children.size());
+        parent->children.push_back(std::move(child));
+        return raw;
+    };
+    const auto lastChildOf = [&](Node *parent) -> Node * {
+        for (Open &open : chain) {
+            if (open.node == parent && !open.added.empty()) {
+                return open.added.back().get();
+            }
+        }
+        return parent->children.empty() ? nullptr : parent->children.back().get();
+    };
+    m_leafOfRow.reserve(std::size_t(last + 1));
     for (int row = first; row <= last; ++row) {
         Node *parent = m_root.get();
         for (int level = 0; level < m_groupColumns.size(); ++level) {
             const QString value = m_source->data(m_source->index(row, m_groupColumns.at(level))).toString();
-            Node *lastChild = parent->children.empty() ? nullptr : parent->children.back().get();
+            Node *lastChild = lastChildOf(parent);
             if (lastChild && lastChild->sourceRow < 0 && lastChild->value == value) {
                 parent = lastChild;
                 continue;
             }
             auto group = std::make_unique<Node>();
-            group->parent = parent;
-            group->row = int(parent->children.size());
             group->value = value;
             group->level = level;
-            beginInsertRows(indexOf(parent), group->row, group->row);
-            parent->children.push_back(std::move(group));
-            endInsertRows();
-            parent = parent->children.back().get();
+            parent = adopt(parent, std::move(group));
         }
         auto leaf = std::make_unique<Node>();
-        leaf->parent = parent;
-        leaf->row = int(parent->children.size());
         leaf->sourceRow = row;
-        beginInsertRows(indexOf(parent), leaf->row, leaf->row);
-        m_leafOfRow.push_back(leaf.get());
-        parent->children.push_back(std::move(leaf));
-        endInsertRows();
+        m_leafOfRow.push_back(adopt(parent, std::move(leaf)));
+    }
+    for (auto open = chain.rbegin(); open != chain.rend(); ++open) {
+        if (open->added.empty()) {
+            continue;
+        }
+        Node *node = open->node;
+        const int from = int(node->children.size());
+        if (!m_resetting) {
+            beginInsertRows(indexOf(node), from, from + int(open->added.size()) - 1);
+        }
+        for (auto &child : open->added) {
+            node->children.push_back(std::move(child));
+        }
+        if (!m_resetting) {
+            endInsertRows();
+        }
     }
 }
 
@@ -410,6 +463,9 @@ public:
     {
     }
 
+    // Reads one rowset more, when there is more to read.
+    std::function<void()> readOn;
+
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -445,10 +501,28 @@ protected:
             scrollTo(currentIndex());
             return;
         }
+        // The tree asks for more rows only as its scroll bar moves, which it never does while the
+        // rows read so far fit the window: moving down from the last rows reads on first.
+        const bool down = event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown
+                          || (event->key() == Qt::Key_End && !(event->modifiers() & Qt::ControlModifier));
+        if (down && readOn) {
+            executeDelayedItemsLayout();
+            readOn();
+        }
         QTreeView::keyPressEvent(event);
     }
 
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (event->angleDelta().y() < 0 && readOn) {
+            executeDelayedItemsLayout();
+            readOn();
+        }
+        QTreeView::wheelEvent(event);
+    }
+
 private:
+
     GroupingModel *m_groups;
     DataSetModel *m_rows;
 };
@@ -495,6 +569,7 @@ GridView::GridView(QWidget *parent)
     m_footer->hide();
     m_footer->setFrameShape(QFrame::StyledPanel);
 
+    static_cast<GridTree *>(m_view)->readOn = [this] { fetchWhileVisible(); };
     m_view->setModel(m_grouping);
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);
@@ -550,6 +625,10 @@ GridView::GridView(QWidget *parent)
     });
     connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
+        // A new tree opens with every group expanded, in one layout of the view.
+        if (!m_grouping->groupColumns().isEmpty()) {
+            m_view->expandAll();
+        }
         updateFooter();
         // Read again, the dataset holds one rowset; when that does not fill the window no
         // scroll bar changes to ask for more. Asked once the view has taken in the new rows.
@@ -563,12 +642,17 @@ GridView::GridView(QWidget *parent)
             },
             Qt::QueuedConnection);
     });
-    connect(m_grouping, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
-        if (!parent.isValid() || m_view->isExpanded(parent.parent()) || !parent.parent().isValid()) {
-            // New groups open expanded, as the grid shows its groups.
-            m_view->expandRecursively(parent);
-        }
-    });
+    connect(m_grouping, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                // New groups open expanded, as the grid shows its groups; groups the user closed
+                // stay closed as their rows arrive.
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex child = m_grouping->index(row, 0, parent);
+                    if (m_grouping->isGroup(child)) {
+                        m_view->expandRecursively(child);
+                    }
+                }
+            });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == m_view->verticalScrollBar()->maximum()) {
             fetchWhileVisible();
@@ -584,13 +668,41 @@ void GridView::fetchWhileVisible()
 {
     // One rowset more while the last row is on screen: the window fills, or the user has
     // scrolled to the end.
-    QScrollBar *bar = m_view->verticalScrollBar();
-    if (m_fetching || !isVisible() || bar->value() < bar->maximum() || !m_model->canFetchMore({})) {
+    // The scroll bar's range does not change while the rows still fit the window, so no signal
+    // of it asks again: the view is laid out after each rowset and read on until it is filled.
+    // Where the last row lies is asked of the view itself: the scroll bar's range follows the
+    // layout only later.
+    if (m_fetching || !isVisible()) {
         return;
     }
     m_fetching = true;
-    m_model->fetchMore({});
+    while (m_model->canFetchMore({}) && endOnScreen()) {
+        const int before = m_model->rowCount();
+        m_model->fetchMore({});
+        if (m_model->rowCount() == before) {
+            break;
+        }
+        m_view->doItemsLayout();
+    }
     m_fetching = false;
+}
+
+bool GridView::endOnScreen() const
+{
+    // The last row shown: the last of the last group, unless that group is closed.
+    QModelIndex last;
+    for (QModelIndex parent; m_grouping->rowCount(parent) > 0;) {
+        last = m_grouping->index(m_grouping->rowCount(parent) - 1, m_grouping->captionColumn(), parent);
+        if (!m_grouping->isGroup(last) || !m_view->isExpanded(last.siblingAtColumn(0))) {
+            break;
+        }
+        parent = last.siblingAtColumn(0);
+    }
+    if (!last.isValid()) {
+        return true;
+    }
+    const QRect rect = m_view->visualRect(last);
+    return !rect.isValid() || rect.top() < m_view->viewport()->height();
 }
 
 void GridView::showEvent(QShowEvent *event)

@@ -70,6 +70,7 @@ private:
     int m_captionColumn = 0;
     std::unique_ptr<Node> m_root;
     std::vector<Node *> m_leafOfRow;
+    bool m_resetting = false;  // building the whole tree inside a reset: no insertions announced
 };
 
 // A band over some adjacent columns of a banded view.
@@ -136,6 +137,7 @@ protected:
 
 private:
     void fetchWhileVisible();
+    bool endOnScreen() const;
     void applyColumns();
     void followFirstColumn();
     void layoutBands();

@@ -29,6 +29,9 @@ private slots:
     void datesReadInShortDateOrder();
     void variantConvertsBetweenKinds();
     void variantComparesNumbersByValue();
+    void variantTextOutlivesAndIgnoresItsSource_data();
+    void variantTextOutlivesAndIgnoresItsSource();
+    void variantBlobsKeepTheirBytes();
     void coerceTurnsEmptyTextIntoNull();
     void paramNamesSkipLiteralsAndComments_data();
     void paramNamesSkipLiteralsAndComments();
@@ -221,6 +224,101 @@ void FormatTest::variantComparesNumbersByValue()
     QVERIFY(Variant() != Variant(0));
     QVERIFY(Variant(QStringLiteral("1")) != Variant(1));
     QVERIFY(Variant(QStringLiteral("a")) != Variant(QStringLiteral("A")));
+}
+
+// A Variant references the storage of the text it was given; whatever happens to that text,
+// to the text it hands out or to the Variant's copies afterwards, each keeps its own value.
+void FormatTest::variantTextOutlivesAndIgnoresItsSource_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("built at run time") << 0 << QStringLiteral("Aço inox 304");
+    QTest::newRow("characters not at the start of their block") << 1 << QStringLiteral("parafuso");
+    QTest::newRow("raw data of the caller") << 2 << QStringLiteral("abc");
+    QTest::newRow("literal") << 3 << QStringLiteral("literal");
+    QTest::newRow("large spare capacity") << 4 << QStringLiteral("x");
+    QTest::newRow("read from the engine") << 5 << QStringLiteral("Ação ☃");
+    QTest::newRow("empty") << 6 << QString(QLatin1String(""));
+}
+
+void FormatTest::variantTextOutlivesAndIgnoresItsSource()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    char16_t raw[] = u"abc";
+    QString source;
+    Variant v;
+    switch (kind) {
+    case 0:
+        source = QStringLiteral("Aço inox ") + QString::number(304);
+        break;
+    case 1:
+        source = QStringLiteral("xx") + QStringLiteral("parafuso");
+        source.remove(0, 2);
+        break;
+    case 2:
+        source = QString::fromRawData(reinterpret_cast<const QChar *>(raw), 3);
+        break;
+    case 3:
+        source = QStringLiteral("literal");
+        break;
+    case 4:
+        source.reserve(100000);
+        source.append(QLatin1Char('x'));
+        break;
+    case 6:
+        source = QLatin1String("");
+        break;
+    }
+    if (kind == 5) {
+        v = Variant::fromDb(korva::db::Value::text("Ação ☃"));
+    } else {
+        v = Variant(source);
+    }
+    QCOMPARE(v.type(), VarType::String);
+    raw[0] = u'z';
+    if (!source.isEmpty()) {
+        source[0] = QLatin1Char('#');
+    }
+    source.append(QStringLiteral("!"));
+    QCOMPARE(v.toString(), expected);
+
+    QString handedOut = v.toString();
+    if (!handedOut.isEmpty()) {
+        handedOut[0] = QLatin1Char('#');
+    }
+    handedOut.append(QStringLiteral("?"));
+    QCOMPARE(v.toString(), expected);
+
+    Variant copy = v;
+    Variant moved = std::move(copy);
+    Variant assigned(1);
+    assigned = moved;
+    const Variant &self = assigned;
+    assigned = self;
+    v = Variant();
+    QCOMPARE(moved.toString(), expected);
+    QCOMPARE(assigned.toString(), expected);
+    QVERIFY(assigned == Variant(QString(expected)));
+    QCOMPARE(assigned == Variant(expected + QLatin1Char('.')), false);
+    QCOMPARE(assigned.toQVariant(), QVariant(expected));
+    QCOMPARE(QString::fromStdString(assigned.toDb().toText()), expected);
+}
+
+void FormatTest::variantBlobsKeepTheirBytes()
+{
+    QByteArray bytes("a\0b\xff", 4);
+    const Variant blob = Variant::blob(bytes);
+    bytes[0] = 'z';
+    QCOMPARE(blob.type(), VarType::Blob);
+    QCOMPARE(blob.toBytes(), QByteArray("a\0b\xff", 4));
+    QVERIFY(blob == Variant::blob(QByteArray("a\0b\xff", 4)));
+    QVERIFY(blob != Variant::blob(QByteArray("a\0b", 3)));
+    // The same characters as text and as bytes are different values.
+    QVERIFY(Variant::blob(QByteArray("ab")) != Variant(QStringLiteral("ab")));
+    const korva::db::Value db = blob.toDb();
+    QCOMPARE(Variant::fromDb(db).toBytes(), QByteArray("a\0b\xff", 4));
+    QCOMPARE(Variant::blob(QByteArray()).toBytes(), QByteArray());
 }
 
 void FormatTest::coerceTurnsEmptyTextIntoNull()

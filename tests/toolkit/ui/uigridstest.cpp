@@ -93,6 +93,82 @@ QAbstractItemView *makeGrid(const QString &kind, GridFixture &f, std::unique_ptr
     return view->view();
 }
 
+// Materials grouped by family and group, given as runs "family/group*count" in their order
+// ("A/x*3 A/y*25"), in a grid showing a row count under the code.
+struct GroupedList
+{
+    explicit GroupedList(const QString &runs)
+    {
+        db.exec("CREATE TABLE KORVA_MAT.TESTE_LISTA (CODIGO NUMBER, FAMILIA VARCHAR2(20), GRUPO VARCHAR2(20), "
+                "NOME VARCHAR2(40))");
+        auto insert = db.session().prepare(
+            "INSERT INTO KORVA_MAT.TESTE_LISTA (CODIGO, FAMILIA, GRUPO, NOME) VALUES (:c, :f, :g, :n)");
+        for (const QString &run : runs.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList where = run.section('*', 0, 0).split('/');
+            for (int i = 0; i < run.section('*', 1).toInt(); ++i) {
+                ++rows;
+                insert->bind("c", korva::db::Value::real(rows));
+                insert->bind("f", korva::db::Value::text(where.at(0).toStdString()));
+                insert->bind("g", korva::db::Value::text(where.at(1).toStdString()));
+                insert->bind("n", korva::db::Value::text("Material " + std::to_string(rows)));
+                insert->execute();
+            }
+        }
+        database.setDatabaseName("Data_Base");
+        database.adoptHandle(db.handle());
+        query.setDatabaseName("Data_Base");
+        query.setSql({"SELECT CODIGO, FAMILIA, GRUPO, NOME FROM KORVA_MAT.TESTE_LISTA ORDER BY CODIGO"});
+        source.setDataSet(&query);
+        view.setDataSource(&source);
+        std::vector<GridColumn> columns(4);
+        const char *names[] = {"CODIGO", "FAMILIA", "GRUPO", "NOME"};
+        const char *titles[] = {"Código", "Família", "Grupo", "Material"};
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            columns[i].name = names[i];
+            columns[i].fieldName = names[i];
+            columns[i].title = titles[i];
+        }
+        view.setColumns(columns);
+        view.setGroupColumns({"FAMILIA", "GRUPO"});
+    }
+
+    // The tree as text: "Família: A [Grupo: x (3), Grupo: y (25)]", a "-" after a closed
+    // group, with a check that every row shows exactly once and in order.
+    QString tree() const
+    {
+        const GroupingModel *model = view.groupingModel();
+        int next = 0;
+        std::function<QString(const QModelIndex &)> describe = [&](const QModelIndex &parent) {
+            QStringList parts;
+            int leaves = 0;
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex child = model->index(r, 0, parent);
+                if (!model->isGroup(child)) {
+                    leaves += model->sourceRow(child) == next ? 1 : 1000;
+                    ++next;
+                    continue;
+                }
+                const QString text = model->data(child.siblingAtColumn(model->captionColumn())).toString()
+                                     + (view.view()->isExpanded(child) ? "" : "-");
+                const int rowsBelow = model->rowCount(child);
+                const bool hasGroups = rowsBelow > 0 && model->isGroup(model->index(0, 0, child));
+                parts << (hasGroups ? text + " [" + describe(child) + "]"
+                                    : text + " (" + describe(child) + ")");
+            }
+            return parts.isEmpty() ? QString::number(leaves) : parts.join(", ");
+        };
+        const QString text = describe({});
+        return next == rows ? text : text + " / rows " + QString::number(next);
+    }
+
+    TestDb db;
+    tk::Database database;
+    tk::Query query;
+    tk::DataSource source;
+    GridView view;
+    int rows = 0;
+};
+
 } // namespace
 
 class UiGridsTest : public QObject
@@ -117,6 +193,11 @@ private slots:
     void reopenedViewReadsWhatFillsTheWindowAgain();
     void ctrlEndAndHomeGoToTheLastAndFirstRecord_data();
     void ctrlEndAndHomeGoToTheLastAndFirstRecord();
+    void groupedListCaptionsExpansionAndCount_data();
+    void groupedListCaptionsExpansionAndCount();
+    void aGroupClosedStaysClosedAsItsRowsArrive();
+    void movingDownFromTheLastRowReadReadsOn_data();
+    void movingDownFromTheLastRowReadReadsOn();
 };
 
 void UiGridsTest::eachGridKindFetchesOnDemand_data()
@@ -600,6 +681,105 @@ void UiGridsTest::ctrlEndAndHomeGoToTheLastAndFirstRecord()
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(f.query.recNo(), 1);
     QCOMPARE(view->currentIndex().siblingAtColumn(code).data().toString(), QString("1"));
+}
+
+void UiGridsTest::groupedListCaptionsExpansionAndCount_data()
+{
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("read");  // "count": the footer reads all; "rowsets": one at a time
+    QTest::addColumn<QString>("tree");
+    QTest::newRow("one rowset") << "A/x*3 A/y*2 B/x*1" << "count"
+                                << "Família: A [Grupo: x (3), Grupo: y (2)], Família: B [Grupo: x (1)]";
+    QTest::newRow("a group across rowsets, counted")
+        << "A/x*5 A/y*50 B/z*7" << "count" << "Família: A [Grupo: x (5), Grupo: y (50)], Família: B [Grupo: z (7)]";
+    QTest::newRow("a group across rowsets, read one by one")
+        << "A/x*5 A/y*50 B/z*7" << "rowsets" << "Família: A [Grupo: x (5), Grupo: y (50)], Família: B [Grupo: z (7)]";
+    QTest::newRow("a new family at a rowset's first row")
+        << "A/x*20 B/x*20 C/y*1" << "rowsets"
+        << "Família: A [Grupo: x (20)], Família: B [Grupo: x (20)], Família: C [Grupo: y (1)]";
+    QTest::newRow("the same group again after another") << "A/x*15 A/y*10 A/x*10" << "count"
+                                                       << "Família: A [Grupo: x (15), Grupo: y (10), Grupo: x (10)]";
+    QTest::newRow("no rows") << "" << "count" << "0";
+}
+
+void UiGridsTest::groupedListCaptionsExpansionAndCount()
+{
+    QFETCH(QString, runs);
+    QFETCH(QString, read);
+    QFETCH(QString, tree);
+    GroupedList list(runs);
+    if (read == "count") {
+        list.view.setFooterCount("CODIGO", "0");
+    }
+    list.query.open();
+    while (read == "rowsets" && list.view.dataModel()->canFetchMore({})) {
+        list.view.dataModel()->fetchMore({});
+    }
+    QVERIFY(list.query.isAllFetched());
+    QCOMPARE(list.tree(), tree);
+    if (read == "count") {
+        QCOMPARE(list.view.footerText(), QString::number(list.rows));
+    }
+
+    // Opened again, the list is built anew, not added to the old one.
+    list.query.close();
+    list.query.open();
+    list.query.fetchAll();
+    QCOMPARE(list.tree(), tree);
+}
+
+void UiGridsTest::aGroupClosedStaysClosedAsItsRowsArrive()
+{
+    GroupedList list("A/x*30 B/y*30");
+    list.query.open();
+    const QModelIndex a = list.view.groupingModel()->index(0, 0);
+    list.view.view()->collapse(a.model()->index(0, 0, a));
+    list.query.fetchAll();
+    QCOMPARE(list.tree(), QString("Família: A [Grupo: x- (30)], Família: B [Grupo: y (30)]"));
+}
+
+void UiGridsTest::movingDownFromTheLastRowReadReadsOn_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("Down") << "Down";
+    QTest::newRow("PgDn") << "PgDn";
+    QTest::newRow("wheel") << "wheel";
+}
+
+void UiGridsTest::movingDownFromTheLastRowReadReadsOn()
+{
+    QFETCH(QString, move);
+    // A window taller than many rowsets: the grid reads until its last row read lies below the
+    // window's bottom, although the scroll bar may not have followed yet.
+    GroupedList list("A/x*25 B/y*500");
+    list.view.resize(600, 3000);
+    list.query.open();
+    list.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.view));
+    QTreeView *tree = list.view.view();
+    GroupingModel *groups = list.view.groupingModel();
+    const int before = list.view.dataModel()->rowCount();
+    QVERIFY(!list.query.isAllFetched());
+    QVERIFY2(tree->visualRect(groups->indexOfSourceRow(before - 1)).bottom() >= tree->viewport()->height(),
+             qPrintable(QString::number(before)));
+
+    // From the last row read, moving down reads on.
+    tree->setFocus();
+    tree->setCurrentIndex(groups->indexOfSourceRow(before - 1));
+    tree->scrollTo(tree->currentIndex());
+    if (move == "Down") {
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(groups->sourceRow(tree->currentIndex()), before);
+    } else if (move == "PgDn") {
+        QTest::keyClick(tree, Qt::Key_PageDown);
+        QVERIFY(groups->sourceRow(tree->currentIndex()) >= before);
+    } else {
+        const QPoint at = tree->viewport()->rect().center();
+        QWheelEvent wheel(at, tree->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tree->viewport(), &wheel);
+    }
+    QVERIFY(list.view.dataModel()->rowCount() > before);
 }
 
 QTEST_MAIN(UiGridsTest)
