@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <tuple>
 #include <thread>
 
 namespace korva::db {
@@ -410,6 +411,87 @@ int Connection::progressHandler(void *self)
     return static_cast<Connection *>(self)->cancel_.exchange(false) ? 1 : 0;
 }
 
+// A query that moves a sequence (SELECT seq.NEXTVAL FROM DUAL) holds a read snapshot, and SQLite
+// refuses to upgrade a reader to a writer while another process writes, at once, without waiting.
+// Oracle's sequences are not part of the caller's transaction anyway: the number is taken in a
+// short write transaction of its own on a second handle, which waits for the write lock like any
+// write. A connection that already holds the write lock moves the sequence in place: the second
+// handle would wait for it.
+std::int64_t Connection::nextSequenceValue(const std::string &name)
+{
+    const std::string file = dbFile();
+    if (file.empty() || sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) {
+        auto rows = queryInternal("SELECT LAST_NUMBER, INCREMENT_BY FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1",
+                                  {Value::text(name)});
+        if (rows.empty()) {
+            throw Error::ora(2289, "sequence does not exist");
+        }
+        const std::int64_t next = rows[0][0].toInteger() + rows[0][1].toInteger();
+        execInternal("UPDATE \"KORVA$SEQUENCE\" SET LAST_NUMBER = ?1 WHERE NAME = ?2",
+                     {Value::integer(next), Value::text(name)});
+        return next;
+    }
+    if (!sequenceDb_) {
+        if (sqlite3_open_v2(file.c_str(), &sequenceDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr)
+            != SQLITE_OK) {
+            const std::string msg = sequenceDb_ ? sqlite3_errmsg(sequenceDb_) : "out of memory";
+            sqlite3_close_v2(sequenceDb_);
+            sequenceDb_ = nullptr;
+            throw Error::ora(600, "internal error code, arguments: [sequence handle], [" + msg + "]");
+        }
+        sqlite3_busy_handler(sequenceDb_, &Connection::busyHandler, this);
+    }
+    auto step = [this](const char *sql, const std::vector<Value> &values, std::vector<Value> *row) {
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(sequenceDb_, sql, -1, &st, nullptr);
+        for (size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+            bindValue(st, static_cast<int>(i) + 1, values[i]);
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && row) {
+                for (int k = 0; k < sqlite3_column_count(st); ++k) {
+                    row->push_back(Value::integer(sqlite3_column_int64(st, k)));
+                }
+                rc = SQLITE_DONE;
+            }
+        }
+        const std::string msg = sqlite3_errmsg(sequenceDb_);
+        sqlite3_finalize(st);
+        return std::make_pair(rc, msg);
+    };
+    lockWaitCancelled_ = false;
+    const auto [beginRc, beginMsg] = step("BEGIN IMMEDIATE", {}, nullptr);
+    if (beginRc != SQLITE_DONE) {
+        throwIfWaitCancelled(beginRc, {});
+        if ((beginRc & 0xff) == SQLITE_BUSY || (beginRc & 0xff) == SQLITE_LOCKED) {
+            throw Error::ora(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        }
+        raiseStorageError(beginRc, beginMsg, file, {});
+        throw Error::ora(600, "internal error code, arguments: [" + std::to_string(beginRc) + "], [" + beginMsg + "]");
+    }
+    std::vector<Value> row;
+    auto [rc, msg] = step("SELECT LAST_NUMBER, INCREMENT_BY FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1", {Value::text(name)}, &row);
+    if (rc == SQLITE_DONE && row.empty()) {
+        step("ROLLBACK", {}, nullptr);
+        throw Error::ora(2289, "sequence does not exist");
+    }
+    const std::int64_t next = row.empty() ? 0 : row[0].toInteger() + row[1].toInteger();
+    if (rc == SQLITE_DONE) {
+        std::tie(rc, msg) = step("UPDATE \"KORVA$SEQUENCE\" SET LAST_NUMBER = ?1 WHERE NAME = ?2",
+                                 {Value::integer(next), Value::text(name)}, nullptr);
+    }
+    if (rc == SQLITE_DONE) {
+        std::tie(rc, msg) = step("COMMIT", {}, nullptr);
+    }
+    if (rc != SQLITE_DONE) {
+        step("ROLLBACK", {}, nullptr);
+        raiseStorageError(rc, msg, file, {});
+        throw Error::ora(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + msg + "]");
+    }
+    return next;
+}
+
 void Connection::throwIfWaitCancelled(int rc, const std::string &statement) const
 {
     if (lockWaitCancelled_ && ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)) {
@@ -528,6 +610,10 @@ void Connection::refreshCatalog()
 
 void Connection::close()
 {
+    if (sequenceDb_) {
+        sqlite3_close_v2(sequenceDb_);
+        sequenceDb_ = nullptr;
+    }
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

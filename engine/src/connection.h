@@ -118,6 +118,9 @@ public:
     // Routines are granted to the application role like the tables they change; the error-text
     // routine is public, so that a failed login or SET ROLE can still be explained to the user.
     bool mayCall(const std::string &routineName) const;
+    // The next number of a sequence (its name as stored), moved apart from the caller's
+    // transaction as Oracle's sequences are.
+    std::int64_t nextSequenceValue(const std::string &name);
     // Throws ORA-01031 unless the session is an administrator's (or the engine's own).
     void requireDba(const std::string &statement) const;
     // Re-reads whether the user holds DBA and installs the authorizer again, so statements
@@ -171,6 +174,7 @@ private:
     std::atomic<bool> cancel_{false};
     bool lockWaitCancelled_ = false;
     int lockTimeoutMs_ = 5000;
+    sqlite3 *sequenceDb_ = nullptr;  // second handle of the file, for sequences (opened on first use)
     std::chrono::steady_clock::time_point busySince_;
     std::vector<OpenQuery *> openQueries_;
     static int busyHandler(void *self, int count);

@@ -334,14 +334,7 @@ Value fNextval(Connection &c, const std::vector<Value> &a)
     if (!c.mayUse(name)) {
         throw Error::ora(942, "table or view does not exist");  // a sequence out of reach is hidden too
     }
-    auto rows = c.queryInternal("SELECT LAST_NUMBER, INCREMENT_BY FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1",
-                                {Value::text(name)});
-    if (rows.empty()) {
-        throw Error::ora(2289, "sequence does not exist");
-    }
-    const std::int64_t next = rows[0][0].toInteger() + rows[0][1].toInteger();
-    c.execInternal("UPDATE \"KORVA$SEQUENCE\" SET LAST_NUMBER = ?1 WHERE NAME = ?2",
-                   {Value::integer(next), Value::text(name)});
+    const std::int64_t next = c.nextSequenceValue(name);
     c.currval[name] = next;
     return Value::integer(next);
 }

@@ -65,6 +65,7 @@ private slots:
     void interruptedWriteEndsItsTransaction();
     void interruptEndsALockWait();
     void twoThreadsShareOneConnection();
+    void sequenceWaitsForAnotherWriterAndStandsApart();
 
 private:
     std::unique_ptr<TestDb> db_;
@@ -440,6 +441,52 @@ void ConcurrencyTest::interruptEndsALockWait()
     QCOMPARE(error, QStringLiteral("ORA-01013: user requested cancel of current operation"));
     holder->rollback();
     QCOMPARE(failure([&] { s.execute("UPDATE KORVA_MAT.T_LISTA SET NOME = 'W' WHERE ID = 2"); }), QString());
+}
+
+// A new record's key is read with SELECT seq.NEXTVAL FROM DUAL: a reader that must write. It waits
+// for another session's write like any write instead of failing at once, and, as in Oracle, the
+// number taken stays taken whatever becomes of the caller's transaction.
+void ConcurrencyTest::sequenceWaitsForAnotherWriterAndStandsApart()
+{
+    Session &s = db_->session();
+    const char *next = "SELECT KORVA_MAT.SQ_PARAMETRO_MATERIAIS.NEXTVAL FROM DUAL";
+    const auto take = [&] {
+        auto st = s.prepare(next);
+        st->execute();
+        st->fetch();
+        return st->value(0).toInteger();
+    };
+    const std::int64_t first = take();
+
+    auto holder = other();
+    holder->begin();
+    holder->execute("UPDATE KORVA_MAT.T_LISTA SET NOME = 'H' WHERE ID = 1");
+    s.setLockTimeout(600000);
+    std::atomic<bool> done{false};
+    QString error;
+    std::int64_t taken = 0;
+    std::thread worker([&] {
+        error = failure([&] { taken = take(); });
+        done = true;
+    });
+    // Still waiting while the other session holds the write lock (a failure would end it).
+    QVERIFY(!QTest::qWaitFor([&] { return done.load(); }, 300));
+    holder->commit();
+    worker.join();
+    QCOMPARE(error, QString());
+    QCOMPARE(taken, first + 1);
+
+    s.begin();
+    QCOMPARE(take(), first + 2);
+    s.rollback();
+    QCOMPARE(take(), first + 3);
+    s.begin();
+    s.execute("UPDATE KORVA_MAT.T_LISTA SET NOME = 'S' WHERE ID = 1");
+    // Inside the caller's own write transaction the number is taken in place (a second handle
+    // would wait for that very lock), so a rollback gives it back.
+    QCOMPARE(take(), first + 4);
+    s.rollback();
+    QCOMPARE(take(), first + 4);
 }
 
 // The dataset layer runs a statement on a worker while the UI thread may use the connection.
