@@ -6,10 +6,15 @@
 //   korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order --db PATH [--pattern TEXT]
 //               [--repeat N]
 //       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
-//       base_first_ms=... base_median_ms=... base_rows=..."
+//       base_first_ms=... base_median_ms=... base_rows=..."; the search dialog's base is its plain
+//       Qt peer (QDialog, QTableView, QSqlQueryModel on QSQLITE), painted
 //   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|
-//               dialog-open-sqlite|dialog-search|dialog-search-sqlite --db PATH ...
+//               dialog-open-sqlite|dialog-open-qt|dialog-search|dialog-search-sqlite|dialog-search-qt --db PATH ...
 //       one side alone, for its peak memory; prints "first_ms=... median_ms=... rows=... peak_kb=..."
+//   korva-bench measure detail-open --db PATH [--repeat N]
+//       the parameters' detail screen opened for companies whose barcode list holds the demo's 8
+//       rows and 5,000 to 40,000 (companies added and removed again), in turns, until painted;
+//       prints "materials=... r8_first_ms=... r8_ms=... r5000_ms=... ... peak_kb=..."
 //   korva-bench memory rows-narrow|rows-companies --db PATH
 //       the dataset's rows in memory once every row is read: code and name of every material, or
 //       the company list (companies added and removed again); prints "rows=...
@@ -20,6 +25,7 @@
 //
 // The user comes from --user or the setting user_name, the password from the setting password
 // (settings file or KORVA_PASSWORD), never from a command line; children get it through the environment.
+#include "bench_detail.h"
 #include "bench_measure.h"
 #include "bench_memory.h"
 
@@ -31,8 +37,10 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,8 +59,10 @@ void usage()
                  "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N]\n"
                  "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
-                 "                   dialog-open-sqlite|dialog-search|dialog-search-sqlite\n"
+                 "                   dialog-open-sqlite|dialog-open-qt|dialog-search|dialog-search-sqlite|\n"
+                 "                   dialog-search-qt\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N] [--user U]\n"
+                 "       korva-bench measure detail-open --db PATH [--repeat N] [--user U]\n"
                  "       korva-bench memory rows-narrow|rows-companies --db PATH [--user U]\n");
 }
 
@@ -151,10 +161,10 @@ std::optional<bench::Task> taskOf(const std::string &kind)
     if (kind == "search-dataset") {
         return bench::Task::SearchDataset;
     }
-    if (kind == "dialog-open" || kind == "dialog-open-sqlite") {
+    if (kind == "dialog-open" || kind == "dialog-open-sqlite" || kind == "dialog-open-qt") {
         return bench::Task::DialogOpen;
     }
-    if (kind == "dialog-search" || kind == "dialog-search-sqlite") {
+    if (kind == "dialog-search" || kind == "dialog-search-sqlite" || kind == "dialog-search-qt") {
         return bench::Task::DialogSearch;
     }
     if (kind == "picker-order") {
@@ -181,16 +191,34 @@ int memoryOne(const Options &o)
     return 0;
 }
 
+// The detail screen opened over barcode lists of every size, in turns.
+int detailOne(const Options &o)
+{
+    const bench::DetailOpen d = bench::measureDetailOpen({o.db, o.user, o.password}, o.repeat);
+    std::printf("materials=%lld", static_cast<long long>(d.materials));
+    long peak = 0;
+    for (size_t i = 0; i < d.bySize.size(); ++i) {
+        std::printf(" r%d_first_ms=%.4f r%d_ms=%.4f", bench::kDetailSizes[i], d.bySize[i].firstMs, bench::kDetailSizes[i],
+                    d.bySize[i].medianMs);
+        peak = std::max(peak, d.bySize[i].peakKb);
+    }
+    std::printf(" peak_kb=%ld\n", peak);
+    return 0;
+}
+
 int measureOne(const Options &o)
 {
     const bench::Login login{o.db, o.user, o.password};
+    if (o.mode == "measure" && o.kind == "detail-open") {
+        return detailOne(o);
+    }
     const auto task = taskOf(o.kind);
     if (!task) {
         usage();
         return 2;
     }
     if (o.mode == "compare") {
-        if (o.kind.find("-sqlite") != std::string::npos) {
+        if (o.kind.find("-sqlite") != std::string::npos || o.kind.find("-qt") != std::string::npos) {
             usage();
             return 2;
         }
@@ -202,8 +230,9 @@ int measureOne(const Options &o)
         return 0;
     }
     const bool baseline = o.kind.find("-sqlite") != std::string::npos;
-    const bench::Result r =
-        bench::measure(*task, baseline ? bench::Side::Baseline : bench::Side::Ours, login, o.pattern, o.repeat);
+    const bool peer = o.kind.find("-qt") != std::string::npos;
+    const bench::Side side = peer ? bench::Side::Peer : baseline ? bench::Side::Baseline : bench::Side::Ours;
+    const bench::Result r = bench::measure(*task, side, login, o.pattern, o.repeat);
     std::printf("first_ms=%.4f median_ms=%.4f rows=%lld peak_kb=%ld\n", r.firstMs, r.medianMs,
                 static_cast<long long>(r.rows), r.peakKb);
     return 0;
@@ -315,10 +344,8 @@ std::string bytesText(double v)
 // The dataset's rows in memory, each beside the size of the values they hold (8 bytes a number
 // or date, 2 a character): every material's code and name, and the company list scrolled to
 // its end. Both read every row of the large database's statement.
-bool memoryRows(const Options &o, bool &allMet)
+bool memoryRows(const std::optional<Figures> &narrow, const std::optional<Figures> &companies, bool &allMet)
 {
-    const auto narrow = child(o, "memory", "rows-narrow", o.large, 0);
-    const auto companies = child(o, "memory", "rows-companies", o.large, 0);
     if (!narrow || !companies) {
         return false;
     }
@@ -348,17 +375,58 @@ bool memoryRows(const Options &o, bool &allMet)
     return true;
 }
 
+// The detail screen opened over a barcode list of 20,000 materials against the demo's 8 rows,
+// and how its time grows from 5,000 to 40,000 rows: the slope of log(time) over log(rows),
+// fitted by least squares (1 is linear).
+bool detailRows(const std::optional<Figures> &detail, bool &allMet)
+{
+    const auto at = [&](const std::string &key) { return detail->at(QString::fromStdString(key)); };
+    const auto msOf = [&](int rows) { return at("r" + std::to_string(rows) + "_ms"); };
+    const int demo = bench::kDetailSizes.front();
+    const double ratio20k = msOf(20000) / msOf(demo);
+    const bool ratioMet = ratio20k <= 3.0;
+    row("detail screen opened, painted, barcode list of " + thousands(demo) + " rows", ms(msOf(demo)), "-", "-", "-",
+        "");
+    double sx = 0;
+    double sy = 0;
+    double sxx = 0;
+    double sxy = 0;
+    int n = 0;
+    for (const int rows : bench::kDetailSizes) {
+        if (rows < 5000) {
+            continue;
+        }
+        row("detail screen opened, painted, barcode list of " + thousands(rows) + " rows", ms(msOf(rows)),
+            ms(msOf(demo)), ratioText(msOf(rows), msOf(demo)), rows == 20000 ? "<= 3x" : "-",
+            rows == 20000 ? (ratioMet ? "met" : "MISSED") : "");
+        const double x = std::log(double(rows));
+        const double y = std::log(msOf(rows));
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+        ++n;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    // Linear within the noise of a shared machine; a grid that sorted or compared rows pairwise
+    // would show 1.3 and more.
+    const bool linear = slope <= 1.15;
+    allMet = allMet && ratioMet && linear;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", slope);
+    // A small catalogue repeats its materials in the lists.
+    row(std::string("detail screen, growth exponent 5,000 -> 40,000 rows")
+            + (at("materials") < 40000 ? " (materials repeat)" : ""),
+        text, "-", "-", "<= 1.15", linear ? "met" : "MISSED");
+    return true;
+}
+
 int runAll(const Options &o)
 {
     if (o.small.empty() || o.large.empty()) {
         usage();
         return 2;
     }
-    const std::int64_t smallRows = materialCount(o, o.small);
-    const std::int64_t largeRows = materialCount(o, o.large);
-    const std::string small = thousands(smallRows);
-    const std::string large = thousands(largeRows);
-
     // Times: both sides in turns in one process. Memory: each side alone in its own process.
     const auto openLarge = child(o, "compare", "open", o.large, o.repeatOpen);
     const auto openSmall = child(o, "compare", "open", o.small, o.repeatOpen);
@@ -378,9 +446,17 @@ int runAll(const Options &o)
     const auto memDialogSearch = child(o, "measure", "dialog-search", o.large, 3);
     const auto memDialogSearchBase = child(o, "measure", "dialog-search-sqlite", o.large, 3);
     const auto picker = child(o, "compare", "picker-order", o.large, 5);
+    const auto detail = child(o, "measure", "detail-open", o.large, 5);
+    const auto rowsNarrow = child(o, "memory", "rows-narrow", o.large, 0);
+    const auto rowsCompanies = child(o, "memory", "rows-companies", o.large, 0);
+    // Counted only now: a login here leaves its password hash in this process's resident set,
+    // and a child started after it would report that as its own peak (Linux keeps the peak
+    // across fork and exec).
+    const std::string small = thousands(materialCount(o, o.small));
+    const std::string large = thousands(materialCount(o, o.large));
     if (!openLarge || !openSmall || !search || !searchDataset || !memOpenLarge || !memOpenLargeBase || !memOpenSmall
         || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset || !dialogOpen || !dialogSearch
-        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase || !picker) {
+        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase || !picker || !detail) {
         return 1;
     }
     auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
@@ -392,7 +468,7 @@ int runAll(const Options &o)
     }
     for (const auto *dialog : {&dialogOpen, &dialogSearch}) {
         if (at(*dialog, "ours_rows") != at(*dialog, "base_rows")) {
-            std::fprintf(stderr, "korva-bench: the search dialog held %.0f rows, sqlite3 read %.0f\n",
+            std::fprintf(stderr, "korva-bench: the search dialog held %.0f rows, its Qt peer %.0f\n",
                          at(*dialog, "ours_rows"), at(*dialog, "base_rows"));
             return 1;
         }
@@ -445,17 +521,19 @@ int runAll(const Options &o)
         ratioText(peak(memSearchDataset), peak(memSearchBase)), "-", "");
     const double dialogOpenOurs = at(dialogOpen, "ours_median_ms");
     const double dialogOpenBase = at(dialogOpen, "base_median_ms");
-    row("search dialog: open, first " + thousands(std::int64_t(at(dialogOpen, "ours_rows"))) + " rows, "
-            + large + " materials",
-        ms(dialogOpenOurs), ms(dialogOpenBase), ratioText(dialogOpenOurs, dialogOpenBase), "<= 2x",
-        verdict(dialogOpenOurs, dialogOpenBase, 2.0, allMet));
-    row("search dialog: first open on a fresh connection", ms(at(dialogOpen, "ours_first_ms")),
+    // The dialog's rows stop at the first painted frame; their baseline column is the plain Qt
+    // peer, painted as well.
+    row("search dialog: open, painted, first " + thousands(std::int64_t(at(dialogOpen, "ours_rows"))) + " rows, "
+            + large + " materials (vs Qt peer)",
+        ms(dialogOpenOurs), ms(dialogOpenBase), ratioText(dialogOpenOurs, dialogOpenBase), "<= 1.5x",
+        verdict(dialogOpenOurs, dialogOpenBase, 1.5, allMet));
+    row("search dialog: first open on a fresh connection (vs Qt peer)", ms(at(dialogOpen, "ours_first_ms")),
         ms(at(dialogOpen, "base_first_ms")), ratioText(at(dialogOpen, "ours_first_ms"), at(dialogOpen, "base_first_ms")),
         "-", "");
     const double dialogSearchOurs = at(dialogSearch, "ours_median_ms");
     const double dialogSearchBase = at(dialogSearch, "base_median_ms");
-    row("search dialog: \"Contendo\" search, first page (" + thousands(std::int64_t(at(dialogSearch, "ours_rows")))
-            + " rows)",
+    row("search dialog: \"Contendo\" search, painted, first page (" + thousands(std::int64_t(at(dialogSearch, "ours_rows")))
+            + " rows, vs Qt peer)",
         ms(dialogSearchOurs), ms(dialogSearchBase), ratioText(dialogSearchOurs, dialogSearchBase), "<= 1.5x",
         verdict(dialogSearchOurs, dialogSearchBase, 1.5, allMet));
     // The dialog's side holds a QApplication, its widgets and the offscreen platform; the
@@ -469,7 +547,10 @@ int runAll(const Options &o)
     const double pickerFormer = at(picker, "base_median_ms");
     row("picker unfiltered, first page, " + large + " (vs former sort)", ms(pickerOurs), ms(pickerFormer),
         ratioText(pickerOurs, pickerFormer), "<= 0.125x", verdict(pickerOurs, pickerFormer, 0.125, allMet));
-    if (!memoryRows(o, allMet)) {
+    if (!detailRows(detail, allMet)) {
+        return 1;
+    }
+    if (!memoryRows(rowsNarrow, rowsCompanies, allMet)) {
         return 1;
     }
     std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");
@@ -482,7 +563,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     if (argc > 2 && (std::string(argv[1]) == "measure" || std::string(argv[1]) == "compare")) {
         const auto task = taskOf(argv[2]);
-        if (task && bench::needsWidgets(*task)) {
+        if ((task && bench::needsWidgets(*task)) || std::string(argv[2]) == "detail-open") {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return std::make_unique<QApplication>(argc, argv);
         }

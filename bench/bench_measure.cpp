@@ -14,7 +14,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -420,14 +429,16 @@ public:
         std::int64_t rows = -1;
         QStringList searchedLines;
         std::chrono::steady_clock::time_point opened;
-        dialogs_.onModal([&](QDialog &) {
+        dialogs_.onModal([&](QDialog &shown) {
             if (task_ == Task::DialogOpen) {
+                waitFirstPaint(shown);
                 ms_ = msSince(opened);
                 rows = dialog_->Query->fetchedCount();
             } else {
                 dialog_->Word_Search->setText(word_);
                 const auto start = std::chrono::steady_clock::now();
                 dialog_->B_Localiza->click();
+                waitFirstPaint(shown);
                 ms_ = msSince(start);
                 rows = dialog_->Query->fetchedCount();
                 searchedLines = dialog_->Query->sql();
@@ -471,8 +482,105 @@ private:
     tk::UncaughtHandler previousHandler_;
 };
 
+// The search dialog a Qt developer would write: a QDialog holding a QTableView over a
+// QSqlQueryModel on Qt's own SQLite driver, on the same file, running the statement the
+// engine translates the dialog's to (over the baseline's view), shown and painted. Made once
+// and reopened, as the search dialog is; the same size as the search dialog.
+class QtPeerRunner : public Runner {
+public:
+    QtPeerRunner(const Login &login, Task task, const std::string &pattern)
+        : task_(task),
+          connection_(QStringLiteral("korva-bench-peer")),
+          openSql_(QString::fromStdString(baselineSql(joined(dialogLines()).c_str())))
+    {
+        if (task == Task::DialogSearch) {
+            searchSql_ = QString::fromStdString(baselineSql(joined(dialogSearchLines(pattern)).c_str()));
+            value_ = dialogCondition(pattern).valor;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            db.setDatabaseName(QString::fromStdString(login.path));
+            if (!db.open()) {
+                throw std::runtime_error("QSQLITE: " + db.lastError().text().toStdString());
+            }
+            QSqlQuery setup(db);
+            for (const char *sql : {"PRAGMA case_sensitive_like = ON", kBaselineView}) {
+                if (!setup.exec(QString::fromUtf8(sql))) {
+                    throw std::runtime_error("QSQLITE: " + setup.lastError().text().toStdString());
+                }
+            }
+        }
+        auto probe = tk::makeForm<TF_PesquisaGlobal5>();
+        dialog_.resize(probe->size());
+        auto *layout = new QVBoxLayout(&dialog_);
+        view_ = new QTableView(&dialog_);
+        layout->addWidget(view_);
+        view_->setModel(&model_);
+    }
+    ~QtPeerRunner() override
+    {
+        view_->setModel(nullptr);
+        model_.clear();
+        QSqlDatabase::database(connection_).close();
+        QSqlDatabase::removeDatabase(connection_);
+    }
+
+    std::int64_t once() override
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_);
+        if (task_ == Task::DialogOpen) {
+            const auto start = std::chrono::steady_clock::now();
+            model_.setQuery(openSql_, db);
+            dialog_.show();
+            waitFirstPaint(dialog_);
+            ms_ = msSince(start);
+        } else {
+            model_.setQuery(openSql_, db);
+            dialog_.show();
+            waitFirstPaint(dialog_);
+            const auto start = std::chrono::steady_clock::now();
+            QSqlQuery query(db);
+            query.prepare(searchSql_);
+            query.addBindValue(value_);
+            if (!query.exec()) {
+                throw std::runtime_error("the Qt peer's search failed: " + query.lastError().text().toStdString());
+            }
+            model_.setQuery(std::move(query));
+            waitFirstPaint(dialog_);
+            ms_ = msSince(start);
+        }
+        if (model_.lastError().isValid()) {
+            throw std::runtime_error("the Qt peer's statement failed: " + model_.lastError().text().toStdString());
+        }
+        // The model reads rows in blocks of its own; the rows compared are the first page's.
+        const std::int64_t rows = std::min<std::int64_t>(model_.rowCount(), kPageRows);
+        dialog_.hide();
+        QCoreApplication::processEvents();
+        return rows;
+    }
+
+    std::optional<double> ownMs() const override { return ms_; }
+
+private:
+    Task task_;
+    QString connection_;
+    QString openSql_;
+    QString searchSql_;
+    QString value_;
+    QDialog dialog_;
+    QSqlQueryModel model_;
+    QTableView *view_ = nullptr;
+    double ms_ = 0;
+};
+
 std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, const std::string &pattern)
 {
+    if (side == Side::Peer) {
+        if (task != Task::DialogOpen && task != Task::DialogSearch) {
+            throw std::logic_error("only the search dialog has a Qt peer");
+        }
+        return std::make_unique<QtPeerRunner>(login, task, pattern);
+    }
     if (side == Side::Baseline) {
         switch (task) {
         case Task::Open: return std::make_unique<SqliteRunner>(login, kOpenStatement, std::string(), kPageRows);
@@ -543,6 +651,43 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Paint events reach the widgets that were changed, not always the window itself.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget &window) : window_(window) {}
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == &window_ || window_.isAncestorOf(static_cast<QWidget *>(watched)))) {
+            painted = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget &window_;
+};
+
+}  // namespace
+
+void waitFirstPaint(QWidget &window)
+{
+    PaintWatch watch(window);
+    QCoreApplication::instance()->installEventFilter(&watch);
+    const auto start = std::chrono::steady_clock::now();
+    while (!watch.painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!watch.painted && msSince(start) > 10000) {
+            QCoreApplication::instance()->removeEventFilter(&watch);
+            throw std::runtime_error("the window was not painted within 10 s");
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&watch);
+}
+
 long peakResidentKb()
 {
     rusage usage{};
@@ -563,7 +708,8 @@ Result measure(Task task, Side side, const Login &login, const std::string &patt
 Comparison compare(Task task, const Login &login, const std::string &pattern, int repeat)
 {
     auto ours = makeRunner(task, Side::Ours, login, pattern);
-    auto baseline = makeRunner(task, Side::Baseline, login, pattern);
+    const bool dialog = task == Task::DialogOpen || task == Task::DialogSearch;
+    auto baseline = makeRunner(task, dialog ? Side::Peer : Side::Baseline, login, pattern);
     Timer oursTimer(*ours);
     Timer baselineTimer(*baseline);
     for (int i = 0; i <= repeat; ++i) {

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
+class QWidget;
+
 namespace bench {
 
-enum class Side { Ours, Baseline };
+// Baseline is SQLite's C API; Peer, for the search dialog, the dialog a Qt developer would write
+// (a QDialog with a QTableView over a QSqlQueryModel on Qt's SQLite driver), painted.
+enum class Side { Ours, Baseline, Peer };
 
 struct Login {
     std::string path;
@@ -48,13 +52,15 @@ enum class Task {
     // dataset) against the same baseline.
     SearchDataset,
     // The search dialog TF_PesquisaGlobal5 opened over kDialogStatement, timed from its Open
-    // until it is shown holding its query's first rowset. The baseline prepares the dialog's
-    // wrapped statement (markers, order) and steps as many rows. Needs a QApplication.
+    // until it has painted its first frame holding its query's first rowset. The baseline
+    // prepares the dialog's wrapped statement (markers, order) and steps as many rows; the
+    // peer, which compare() times it against, opens that statement in a plain Qt dialog and
+    // paints it. Needs a QApplication.
     DialogOpen,
     // A "Contendo" search on "Nome" with the pattern's word typed into the open dialog, timed
-    // from the click on B_Localiza until the dialog holds the first page of results. The
+    // from the click on B_Localiza until the dialog has painted the first page of results. The
     // baseline runs the same searched statement with the same bound value and steps as many
-    // rows. Needs a QApplication.
+    // rows; the peer sets it into its shown model and paints. Needs a QApplication.
     DialogSearch,
     // The material picker TF_PesquisaMaterialFamiliaGrupo with its filters empty, timed from
     // the click on B_Localiza until it has painted the first page. The baseline is the same
@@ -73,8 +79,14 @@ bool needsWidgets(Task task);
 // One side alone, for its peak memory: a first run, then `repeat` more.
 Result measure(Task task, Side side, const Login &login, const std::string &pattern, int repeat);
 
-// Both sides: a first run of each, then `repeat` rounds of ours and the baseline in turns.
+// Both sides: a first run of each, then `repeat` rounds of ours and the baseline in turns (the
+// peer, for the search dialog).
 Comparison compare(Task task, const Login &login, const std::string &pattern, int repeat);
+
+// Returns once the shown window has received its first paint event, running the event loop
+// until the platform exposed it and it painted (a window shown without an event loop, as a
+// scripted modal run does, is painted nowhere before). Throws when no paint came within 10 s.
+void waitFirstPaint(QWidget &window);
 
 // Peak resident set size of this process, in KiB.
 long peakResidentKb();
