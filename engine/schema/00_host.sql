@@ -53,7 +53,8 @@ CREATE TABLE KORVA.CLAUSULA_IN (
   DATA      DATE,
   CARACTER  VARCHAR2(4000)
 );
-CREATE INDEX KORVA.IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE);
+-- A key list is read by its key and ticked or unticked one number at a time.
+CREATE INDEX KORVA.IX_CLAUSULA_IN_CHAVE ON KORVA.CLAUSULA_IN (CHAVE, NUMERO);
 
 -- Rights of a database user in the host's programs (1 = not allowed).
 CREATE TABLE KORVA.DIREITO_USUARIO (

@@ -12,6 +12,7 @@
 #include <toolkit/ui/uibusycursor.h>
 #include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uiprogress.h>
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -477,8 +479,13 @@ void TF_PesquisaMaterialFamiliaGrupo::marcaTodos(Marca marca)
         banco->startTransaction();
     }
     std::vector<tk::Variant> antes;
+    static constexpr const char *oQue[] = {QT_TR_NOOP("Marcando os materiais"), QT_TR_NOOP("Desmarcando os materiais"),
+                                         QT_TR_NOOP("Invertendo a seleção")};
+    std::optional<tk::Progress> progresso;
     try {
+        progresso.emplace(tr(oQue[static_cast<int>(marca)]), Q_Material->recordCount());
         for (Q_Material->first(); !Q_Material->eof(); Q_Material->next()) {
+            progresso->step(static_cast<qint64>(antes.size()));
             antes.push_back(sel->value());
             double valor = 0;
             switch (marca) {
@@ -500,6 +507,10 @@ void TF_PesquisaMaterialFamiliaGrupo::marcaTodos(Marca marca)
             banco->commit();
         }
     } catch (...) {
+        // Cancelled or failed, the undo runs to its end.
+        if (progresso) {
+            progresso->finish();
+        }
         if (transacaoPropria && banco->inTransaction()) {
             banco->rollback();
         }

@@ -18,6 +18,10 @@ const QString kSeletor = QStringLiteral("F_PesquisaMaterialFamiliaGrupo");
 const char *const kLivres = "SELECT COUNT(*) FROM KORVA_MAT.V_MATERIAL M WHERE NOT EXISTS (SELECT 1 FROM "
                             "KORVA_MAT.MATERIAL_SAIDA_CODBARRAS S WHERE S.CODIGO_MATERIAL = M.CODIGO_MATERIAL)";
 
+// A family of its own, with more materials than one read of the grid brings.
+constexpr int kFamilia = 9902;
+constexpr int kNaFamilia = 500;
+
 // Materials (the rows under the groups) the picker's tree holds.
 int materiais(const QAbstractItemModel *model, const QModelIndex &parent = {})
 {
@@ -46,15 +50,20 @@ class RolagemTest : public QObject {
 
     std::unique_ptr<Module> m;
 
-    // Opens the picker from the barcode list of company 1, searches with no filter and runs
-    // `inside` on its grid.
-    void noSeletor(const std::function<void(QTreeView *)> &inside)
+    // Opens the picker from the barcode list of company 1, searches in `familia` (0: with no
+    // filter) and runs `inside` on its grid.
+    void noSeletor(const std::function<void(QTreeView *)> &inside, int familia = 0)
     {
         acceptance::Telas telas(*m);
         telas.alter(1, [&](QWidget *detail) {
             auto *mais = Module::find<QAbstractButton>(detail, QStringLiteral("btnIncluiMaterialLeituraCodBarrasObrigatorio"));
             Module::reveal(mais);
             m->when(kSeletor, [&](QWidget *seletor) {
+                if (familia != 0) {
+                    auto *edit = Module::find(seletor, QStringLiteral("Edit2"));
+                    Module::type(edit, QString::number(familia));
+                    Module::key(edit, Qt::Key_Tab);
+                }
                 Module::click(Module::find(seletor, QStringLiteral("B_Localiza")));
                 inside(Module::find<QTreeView>(seletor, QStringLiteral("view_Materiais")));
                 Module::press(seletor, Qt::Key_Escape);
@@ -68,6 +77,19 @@ private slots:
     {
         m = std::make_unique<Module>();
         m->load();
+        m->db.exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (" + std::to_string(kFamilia)
+                   + ", 'Parafusos em volume')");
+        m->db.exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME) VALUES (" + std::to_string(kFamilia)
+                   + ", 1, 'Sextavados')");
+        m->db.session().begin();
+        // Codes out of name order, so that the last row is the engine's last, not the last inserted.
+        for (int i = 1; i <= kNaFamilia; ++i) {
+            m->db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (:C, :N, "
+                           + std::to_string(kFamilia) + ", 1)",
+                       {{"C", korva::db::Value::integer(880000 + (i * 7919) % 100000)},
+                        {"N", korva::db::Value::text("Parafuso " + std::to_string(i))}});
+        }
+        m->db.session().commit();
         QVERIFY(m->openList());
     }
 
@@ -139,6 +161,75 @@ private slots:
         if (move == QLatin1String("Ctrl+End")) {
             QVERIFY(!ultimo.isEmpty());
         }
+    }
+
+    // A search in one family whose result holds more rows than the first read: every way of
+    // moving down reads on to the family's last material as the database orders it.
+    void movingDownInAFamilyReachesItsLastMaterial_data()
+    {
+        movingDownReachesEveryMaterial_data();
+    }
+
+    void movingDownInAFamilyReachesItsLastMaterial()
+    {
+        QFETCH(QString, move);
+        const std::string daFamilia = " FROM KORVA_MAT.V_MATERIAL WHERE CODIGO_FAMILIA = " + std::to_string(kFamilia);
+        const int naFamilia = m->text("SELECT COUNT(*)" + daFamilia).toInt();
+        const QString ultimoNoBanco = m->text("SELECT MAX(CODIGO_MATERIAL)" + daFamilia);
+        QCOMPARE(naFamilia, kNaFamilia);
+        int aberto = -1;
+        int lidos = -1;
+        QString ultimo;
+        noSeletor(
+            [&](QTreeView *tree) {
+                QVERIFY(QTest::qWaitForWindowExposed(tree->window()));
+                const QAbstractItemModel *model = tree->model();
+                aberto = materiais(model);
+                Module::focus(tree);
+                tree->setCurrentIndex(primeiro(model));
+                for (int vez = 0; vez < 2 * naFamilia; ++vez) {
+                    if (move == QLatin1String("Down")) {
+                        QTest::keyClick(tree, Qt::Key_Down);
+                    } else if (move == QLatin1String("PgDn")) {
+                        QTest::keyClick(tree, Qt::Key_PageDown);
+                    } else if (move == QLatin1String("wheel")) {
+                        const QPoint at = tree->viewport()->rect().center();
+                        QWheelEvent wheel(at, tree->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton,
+                                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                        QApplication::sendEvent(tree->viewport(), &wheel);
+                    } else if (move == QLatin1String("bar")) {
+                        tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+                    } else {
+                        QTest::keyClick(tree, Qt::Key_End, Qt::ControlModifier);
+                    }
+                    QCoreApplication::processEvents();
+                    const bool noFim = move == QLatin1String("wheel") || move == QLatin1String("bar")
+                                           ? tree->verticalScrollBar()->value() == tree->verticalScrollBar()->maximum()
+                                           : !tree->indexBelow(tree->currentIndex()).isValid();
+                    if (noFim && materiais(model) == naFamilia) {
+                        break;
+                    }
+                }
+                lidos = materiais(model);
+                if (move != QLatin1String("wheel") && move != QLatin1String("bar")) {
+                    // The keys move the current row itself to the end.
+                    ultimo = tree->indexBelow(tree->currentIndex()).isValid()
+                                 ? QString()
+                                 : tree->currentIndex().siblingAtColumn(1).data().toString();
+                } else {
+                    // The wheel and the bar move the view: its bottom row is the last one.
+                    QModelIndex fundo = tree->indexAt(QPoint(1, 1));
+                    while (tree->indexBelow(fundo).isValid()
+                           && tree->visualRect(tree->indexBelow(fundo)).top() < tree->viewport()->height()) {
+                        fundo = tree->indexBelow(fundo);
+                    }
+                    ultimo = fundo.siblingAtColumn(1).data().toString();
+                }
+            },
+            kFamilia);
+        QVERIFY2(aberto >= 20 && aberto < naFamilia, qPrintable(QString::number(aberto)));
+        QCOMPARE(lidos, naFamilia);
+        QCOMPARE(ultimo, ultimoNoBanco);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/ui/uidialogs.h"
 #include "toolkit/ui/uiguard.h"
+#include "toolkit/ui/uiprogress.h"
 
 #include <QAction>
 #include <QDir>
@@ -400,7 +401,12 @@ std::vector<std::vector<Report::Placement>> Report::layout(QPagedPaintDevice &de
     bool anyRow = false;
     startPage();
     if (detail && m_pipeline) {
-        for (m_pipeline->first(); !m_pipeline->eof(); m_pipeline->next()) {
+        m_pipeline->first();
+        // A cancel ends the layout before anything is painted: no half report, no half file.
+        Progress progress(QObject::tr("Montando o relatório"), m_pipeline->rowCount());
+        qint64 done = 0;
+        for (; !m_pipeline->eof(); m_pipeline->next()) {
+            progress.step(done++);
             std::map<QString, QString> row;
             for (const QString &field : fields) {
                 row[field] = m_pipeline->text(field);

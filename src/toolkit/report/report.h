@@ -40,6 +40,8 @@ public:
     virtual bool eof() const = 0;
     virtual void next() = 0;
     virtual QString text(const QString &fieldName) const = 0;
+    // How many rows first() went to, for the progress of a long listing; -1 when unknown.
+    virtual qint64 rowCount() { return -1; }
 };
 
 // Rows held in memory: field name -> text.
@@ -53,6 +55,7 @@ public:
     bool eof() const override { return m_current >= m_rows.size(); }
     void next() override { ++m_current; }
     QString text(const QString &fieldName) const override;
+    qint64 rowCount() override { return qint64(m_rows.size()); }
 
 private:
     std::vector<std::map<QString, QString>> m_rows;

@@ -33,4 +33,11 @@ QString QueryPipeline::text(const QString &fieldName) const
     return field ? field->displayText() : QString();
 }
 
+qint64 QueryPipeline::rowCount()
+{
+    // The listing reads every row anyway; reading them first costs nothing more and keeps the
+    // current row where first() left it.
+    return m_query.isActive() ? m_query.recordCount() : 0;
+}
+
 } // namespace tk::report

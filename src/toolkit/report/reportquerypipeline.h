@@ -18,6 +18,7 @@ public:
     bool eof() const override;
     void next() override;
     QString text(const QString &fieldName) const override;
+    qint64 rowCount() override;
 
 private:
     Query &m_query;

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,8 +43,13 @@ void waitVisibly(RunningStatement &statement)
 } // namespace
 
 WaitWindow::WaitWindow(RunningStatement &statement, QWidget *parent)
+    : WaitWindow(statement.what(), [&statement] { statement.cancel(); }, parent)
+{
+}
+
+WaitWindow::WaitWindow(const QString &what, std::function<void()> onCancel, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_statement(statement)
+    , m_onCancel(std::move(onCancel))
 {
     setObjectName(QStringLiteral("F_Aguarde"));
     setWindowTitle(QStringLiteral("Aguarde"));
@@ -55,8 +61,11 @@ WaitWindow::WaitWindow(RunningStatement &statement, QWidget *parent)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    m_what = new QLabel(statement.what() + QStringLiteral("…"), this);
+    m_what = new QLabel(what + QStringLiteral("…"), this);
     m_what->setObjectName(QStringLiteral("lbOperacao"));
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("lbProgresso"));
+    m_progress->hide();
     m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
     m_cancel->setObjectName(QStringLiteral("B_Cancelar"));
     m_cancel->setDefault(true);
@@ -68,13 +77,26 @@ WaitWindow::WaitWindow(RunningStatement &statement, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(m_what);
+    layout->addWidget(m_progress);
     layout->addLayout(buttons);
     setMinimumWidth(280);
 }
 
+void WaitWindow::setProgress(qint64 done, qint64 total)
+{
+    m_progress->setText(total < 0 ? QLocale().toString(done)
+                                  : QStringLiteral("%1 de %2").arg(QLocale().toString(done), QLocale().toString(total)));
+    m_progress->show();
+}
+
 void WaitWindow::cancel()
 {
-    m_statement.cancel();
+    if (!m_cancel->isEnabled()) {
+        return;
+    }
+    if (m_onCancel) {
+        m_onCancel();
+    }
     m_cancel->setEnabled(false);
     m_what->setText(QStringLiteral("Cancelando…"));
 }
@@ -89,6 +111,31 @@ void WaitWindow::closeEvent(QCloseEvent *event)
     // The window goes with the statement, not before it.
     event->ignore();
     cancel();
+}
+
+namespace {
+
+int &delayOverride()
+{
+    static int delay = -1;
+    return delay;
+}
+
+}  // namespace
+
+int waitWindowDelay()
+{
+    if (delayOverride() >= 0) {
+        return delayOverride();
+    }
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("KORVA_AGUARDE_MS", &ok);
+    return ok && fromEnvironment >= 0 ? fromEnvironment : kWaitWindowAfterMilliseconds;
+}
+
+void setWaitWindowDelay(int milliseconds)
+{
+    delayOverride() = milliseconds;
 }
 
 void installWaitWindow()
