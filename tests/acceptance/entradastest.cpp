@@ -50,13 +50,10 @@ void clickInto(QWidget *control)
 
 }  // namespace
 
-class EntradasTest : public QObject {
+class EntradasTest : public acceptance::TelaTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Module> m;
-    std::unique_ptr<Telas> t;
-
     // The text the error dialog shows for what the next action raises; its OK clicked.
     void expectError(QString *shown)
     {
@@ -67,26 +64,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m = std::make_unique<Module>();
-        t = std::make_unique<Telas>(*m);
-        m->load();
-        QVERIFY(m->openList());
-    }
-
-    void cleanupTestCase()
-    {
-        t.reset();
-        m.reset();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(lines(m->takeSurprises()), QString());
-        m->takeBoxes();
-    }
-
     void datesAreStoredAsTyped_data()
     {
         QTest::addColumn<int>("company");

@@ -39,34 +39,10 @@ int refusals(const QStringList &boxes)
 
 }  // namespace
 
-class HorasTest : public QObject {
+class HorasTest : public acceptance::TelaTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<Module> m;
-    std::unique_ptr<Telas> t;
-
 private slots:
-    void initTestCase()
-    {
-        m = std::make_unique<Module>();
-        t = std::make_unique<Telas>(*m);
-        m->load();
-        QVERIFY(m->openList());
-    }
-
-    void cleanupTestCase()
-    {
-        t.reset();
-        m.reset();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(lines(m->takeSurprises()), QString());
-        m->takeBoxes();
-    }
-
     void anHourOutsideTheDayIsRefused_data()
     {
         QTest::addColumn<QString>("edit");

@@ -112,13 +112,10 @@ QWidget *besideCaption(QWidget *page, const QString &caption)
 
 }  // namespace
 
-class RegrasTest : public QObject {
+class RegrasTest : public acceptance::TelaTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Module> m;
-    std::unique_ptr<Telas> t;
-
     QString stored(int company, const QString &expression) { return t->stored(company, expression); }
     int count(const std::string &sql) { return m->text("SELECT COUNT(*) " + sql).toInt(); }
     static QWidget *list() { return Telas::list(); }
@@ -140,26 +137,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m = std::make_unique<Module>();
-        t = std::make_unique<Telas>(*m);
-        m->load();
-        QVERIFY(m->openList());
-    }
-
-    void cleanupTestCase()
-    {
-        t.reset();
-        m.reset();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(lines(m->takeSurprises()), QString());
-        m->takeBoxes();
-    }
-
     // "Tipo Movimentação Estoque": the sale-return cancellation type has its caption beside it,
     // as its neighbours do; a user who finds the field by that caption changes and saves it.
     void movementTypeFieldsHaveTheirCaptions()

@@ -72,13 +72,10 @@ void chooseInSearch(QWidget *dialog, const QString &text)
 
 }  // namespace
 
-class TabsTest : public QObject {
+class TabsTest : public acceptance::TelaTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Module> m;
-    std::unique_ptr<Telas> t;
-
     QString value(int company, const QString &column)
     {
         if (column.startsWith(QLatin1String("SELECT "))) {
@@ -107,26 +104,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m = std::make_unique<Module>();
-        t = std::make_unique<Telas>(*m);
-        m->load();
-        QVERIFY(m->openList());
-    }
-
-    void cleanupTestCase()
-    {
-        t.reset();
-        m.reset();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(lines(m->takeSurprises()), QString());
-        m->takeBoxes();
-    }
-
     // Company 1 has every option of the demo on; each row changes one control, saves with
     // Grava (the text still in the control, as a user who clicks Grava straight away) and reads
     // the stored value back.

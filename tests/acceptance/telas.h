@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 
+#include <memory>
+
 namespace acceptance {
 
 inline const QString kLista = QStringLiteral("F_Parametros_Materiais");
@@ -111,6 +113,37 @@ public:
 
 private:
     Module &m;
+};
+
+// What most screen tests start from: the module loaded as the host loads it, with its list
+// open; after each test, no window came that nobody expected and no message is left unread.
+class TelaTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Module> m;
+    std::unique_ptr<Telas> t;
+
+private slots:
+    void initTestCase()
+    {
+        m = std::make_unique<Module>();
+        t = std::make_unique<Telas>(*m);
+        m->load();
+        QVERIFY(m->openList());
+    }
+
+    void cleanupTestCase()
+    {
+        t.reset();
+        m.reset();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(lines(m->takeSurprises()), QString());
+        m->takeBoxes();
+    }
 };
 
 }  // namespace acceptance
