@@ -27,19 +27,11 @@ namespace {
 // Marks the companies this measurement adds; a run that stopped half-way leaves them, and the
 // next run removes them first. Apart from the company list's mark ("korva-bench "), so that
 // neither measurement removes the other's companies.
-const char *const kDetailMark = "korva-bench-detalhe %";
+const char *const kDetailMark = "korva-bench-detalhe ";
 
 void removeDetailCompanies(korva::db::Session &session)
 {
-    using korva::db::Value;
-    const std::string in = " WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA)";
-    session.begin();
-    for (const char *table :
-         {"KORVA_MAT.MATERIAL_SAIDA_CODBARRAS", "KORVA_MAT.PARAMETRO_MATERIAIS", "KORVA.PERMISSAO_EMPRESA_USUARIO"}) {
-        session.execute(std::string("DELETE FROM ") + table + in, {{"MARCA", Value::text(kDetailMark)}});
-    }
-    session.execute("DELETE FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA", {{"MARCA", Value::text(kDetailMark)}});
-    session.commit();
+    MarkedCompanies::remove(session, kDetailMark, {"KORVA_MAT.MATERIAL_SAIDA_CODBARRAS"});
 }
 
 std::int64_t scalar(korva::db::Session &session, const char *sql)
@@ -77,13 +69,7 @@ std::vector<std::int64_t> addDetailCompanies(korva::db::Session &session, std::i
         throw std::runtime_error("the database holds no materials");
     }
     materials = std::int64_t(codes.size());
-    auto company = session.prepare(
-        "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, ATIVA)"
-        " VALUES (:CODIGO_EMPRESA, :RAZAO_SOCIAL, :NOME_FANTASIA, :CNPJ, 'Joinville', 'SC', 1)");
-    auto parameters = session.prepare("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (ID_PARAMETRO_MATERIAIS, CODIGO_EMPRESA)"
-                                      " VALUES (:ID_PARAMETRO_MATERIAIS, :CODIGO_EMPRESA)");
-    auto permission = session.prepare("INSERT INTO KORVA.PERMISSAO_EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA)"
-                                      " VALUES (USER, :CODIGO_EMPRESA)");
+    MarkedCompanies marked(session);
     auto barcode = session.prepare(
         "INSERT INTO KORVA_MAT.MATERIAL_SAIDA_CODBARRAS (ID_MATERIAL_SAIDA_CODBARRAS, CODIGO_EMPRESA, CODIGO_MATERIAL,"
         " TIPO_CODIGO_BARRA) VALUES (:ID, :CODIGO_EMPRESA, :CODIGO_MATERIAL, :TIPO)");
@@ -91,16 +77,8 @@ std::vector<std::int64_t> addDetailCompanies(korva::db::Session &session, std::i
     for (size_t i = 0; i < kDetailSizes.size(); ++i) {
         const std::int64_t code = firstCompany + std::int64_t(i);
         const std::string n = std::to_string(kDetailSizes[i]);
-        company->bind("CODIGO_EMPRESA", Value::integer(code));
-        company->bind("RAZAO_SOCIAL", Value::text("korva-bench-detalhe " + n + " materiais"));
-        company->bind("NOME_FANTASIA", Value::text("Leitura " + n));
-        company->bind("CNPJ", Value::text(std::string(10, '0') + std::to_string(code)));
-        company->execute();
-        parameters->bind("ID_PARAMETRO_MATERIAIS", Value::integer(firstParam + std::int64_t(i)));
-        parameters->bind("CODIGO_EMPRESA", Value::integer(code));
-        parameters->execute();
-        permission->bind("CODIGO_EMPRESA", Value::integer(code));
-        permission->execute();
+        marked.add(code, firstParam + std::int64_t(i), kDetailMark + n + " materiais", "Leitura " + n,
+                   std::string(10, '0') + std::to_string(code));
         for (int r = 0; r < kDetailSizes[i]; ++r) {
             barcode->bind("ID", Value::integer(nextRow++));
             barcode->bind("CODIGO_EMPRESA", Value::integer(code));

@@ -41,6 +41,51 @@
 
 namespace bench {
 
+MarkedCompanies::MarkedCompanies(korva::db::Session &session)
+    : company_(session.prepare("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF,"
+                               " ATIVA) VALUES (:CODIGO_EMPRESA, :RAZAO_SOCIAL, :NOME_FANTASIA, :CNPJ, 'Joinville', 'SC', 1)"))
+    , parameters_(session.prepare("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (ID_PARAMETRO_MATERIAIS, CODIGO_EMPRESA)"
+                                  " VALUES (:ID_PARAMETRO_MATERIAIS, :CODIGO_EMPRESA)"))
+    , permission_(session.prepare("INSERT INTO KORVA.PERMISSAO_EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA)"
+                                  " VALUES (USER, :CODIGO_EMPRESA)"))
+{
+}
+
+MarkedCompanies::~MarkedCompanies() = default;
+
+void MarkedCompanies::add(std::int64_t code, std::int64_t parameterId, const std::string &name,
+                          const std::string &fantasyName, const std::string &cnpj)
+{
+    using korva::db::Value;
+    company_->bind("CODIGO_EMPRESA", Value::integer(code));
+    company_->bind("RAZAO_SOCIAL", Value::text(name));
+    company_->bind("NOME_FANTASIA", Value::text(fantasyName));
+    company_->bind("CNPJ", Value::text(cnpj));
+    company_->execute();
+    parameters_->bind("ID_PARAMETRO_MATERIAIS", Value::integer(parameterId));
+    parameters_->bind("CODIGO_EMPRESA", Value::integer(code));
+    parameters_->execute();
+    permission_->bind("CODIGO_EMPRESA", Value::integer(code));
+    permission_->execute();
+}
+
+void MarkedCompanies::remove(korva::db::Session &session, const std::string &mark,
+                             std::initializer_list<const char *> tables)
+{
+    const std::vector<std::pair<std::string, korva::db::Value>> binds{{"MARCA", korva::db::Value::text(mark + "%")}};
+    const std::string marked =
+        " WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA)";
+    session.begin();
+    std::vector<const char *> all(tables);
+    all.push_back("KORVA_MAT.PARAMETRO_MATERIAIS");
+    all.push_back("KORVA.PERMISSAO_EMPRESA_USUARIO");
+    for (const char *table : all) {
+        session.execute(std::string("DELETE FROM ") + table + marked, binds);
+    }
+    session.execute("DELETE FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA", binds);
+    session.commit();
+}
+
 const char *const kOpenStatement =
     "SELECT CODIGO_MATERIAL, NOME, FAMILIA, GRUPO, UNIDADE, SITUACAO\n"
     "  FROM KORVA_MAT.V_MATERIAL\n"

@@ -4,15 +4,44 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 class QWidget;
+
+namespace korva::db {
+class Session;
+class Statement;
+}
 
 namespace bench {
 
 // Baseline is SQLite's C API; Peer, for the search dialog, the dialog a Qt developer would write
 // (a QDialog with a QTableView over a QSqlQueryModel on Qt's SQLite driver), painted.
 enum class Side { Ours, Baseline, Peer };
+
+// Companies a measurement adds to the volume database for itself, each with a parameters record
+// holding only its keys and the login user's permission (the list shows only those). Their names
+// start with the measurement's mark, so that it removes them again, also those a run that stopped
+// half-way left.
+class MarkedCompanies {
+public:
+    explicit MarkedCompanies(korva::db::Session &session);
+    ~MarkedCompanies();
+    void add(std::int64_t code, std::int64_t parameterId, const std::string &name, const std::string &fantasyName,
+             const std::string &cnpj);
+
+    // Deletes the companies whose name starts with `mark`, their rows in `tables` (by
+    // CODIGO_EMPRESA), parameters and permissions, in one transaction.
+    static void remove(korva::db::Session &session, const std::string &mark,
+                       std::initializer_list<const char *> tables = {});
+
+private:
+    std::unique_ptr<korva::db::Statement> company_;
+    std::unique_ptr<korva::db::Statement> parameters_;
+    std::unique_ptr<korva::db::Statement> permission_;
+};
 
 struct Login {
     std::string path;

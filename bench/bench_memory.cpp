@@ -59,28 +59,12 @@ double valueBytes(const tk::Variant &v)
 // half-way.
 const char *const kCompanyMark = "korva-bench ";
 
-void removeCompanies(korva::db::Session &session)
-{
-    const std::string mark = std::string(kCompanyMark) + "%";
-    session.begin();
-    session.execute("DELETE FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA IN "
-                    "(SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA)",
-                    {{"MARCA", korva::db::Value::text(mark)}});
-    session.execute("DELETE FROM KORVA.PERMISSAO_EMPRESA_USUARIO WHERE CODIGO_EMPRESA IN "
-                    "(SELECT CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA)",
-                    {{"MARCA", korva::db::Value::text(mark)}});
-    session.execute("DELETE FROM KORVA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE :MARCA",
-                    {{"MARCA", korva::db::Value::text(mark)}});
-    session.commit();
-}
-
 // Companies set up with the defaults: a name, a few identifying columns and a parameters
 // record holding only its keys, so the list's other columns are empty or their NVL defaults.
 // Committed, as the list reads what the database holds.
 void addCompanies(korva::db::Session &session, int count)
 {
-    using korva::db::Value;
-    removeCompanies(session);
+    MarkedCompanies::remove(session, kCompanyMark);
     session.begin();
     auto top = session.prepare("SELECT NVL(MAX(CODIGO_EMPRESA), 0), NVL(MAX(ID_PARAMETRO_MATERIAIS), 0) FROM "
                                "(SELECT CODIGO_EMPRESA, 0 ID_PARAMETRO_MATERIAIS FROM KORVA_FIS.EMPRESA UNION ALL "
@@ -92,27 +76,12 @@ void addCompanies(korva::db::Session &session, int count)
     top.reset();
     // CODIGO_EMPRESA is NUMBER(4): the list holds at most 9,999 companies.
     count = int(std::min<std::int64_t>(count, 9999 - firstCompany + 1));
-    auto company = session.prepare(
-        "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, ATIVA)"
-        " VALUES (:CODIGO_EMPRESA, :RAZAO_SOCIAL, :NOME_FANTASIA, :CNPJ, 'Joinville', 'SC', 1)");
-    auto parameters = session.prepare("INSERT INTO KORVA_MAT.PARAMETRO_MATERIAIS (ID_PARAMETRO_MATERIAIS, CODIGO_EMPRESA)"
-                                      " VALUES (:ID_PARAMETRO_MATERIAIS, :CODIGO_EMPRESA)");
-    // The list shows only the companies its user may see.
-    auto permission = session.prepare("INSERT INTO KORVA.PERMISSAO_EMPRESA_USUARIO (USUARIO, CODIGO_EMPRESA)"
-                                      " VALUES (USER, :CODIGO_EMPRESA)");
+    MarkedCompanies companies(session);
     for (int i = 0; i < count; ++i) {
         const std::int64_t code = firstCompany + i;
         const std::string n = std::to_string(code);
-        company->bind("CODIGO_EMPRESA", Value::integer(code));
-        company->bind("RAZAO_SOCIAL", Value::text(kCompanyMark + ("Indústria Metalúrgica Exemplo " + n + " Ltda.")));
-        company->bind("NOME_FANTASIA", Value::text("Exemplo " + n));
-        company->bind("CNPJ", Value::text(std::string(14 - std::min<std::size_t>(14, n.size()), '0') + n));
-        company->execute();
-        parameters->bind("ID_PARAMETRO_MATERIAIS", Value::integer(firstId + i));
-        parameters->bind("CODIGO_EMPRESA", Value::integer(code));
-        parameters->execute();
-        permission->bind("CODIGO_EMPRESA", Value::integer(code));
-        permission->execute();
+        companies.add(code, firstId + i, kCompanyMark + ("Indústria Metalúrgica Exemplo " + n + " Ltda."), "Exemplo " + n,
+                      std::string(14 - std::min<std::size_t>(14, n.size()), '0') + n);
     }
     session.commit();
 }
@@ -165,7 +134,7 @@ RowsMemory measureRows(RowsShape shape, const Login &login, int companies)
         query.close();
     }
     if (shape == RowsShape::CompanyList) {
-        removeCompanies(*session);
+        MarkedCompanies::remove(*session, kCompanyMark);
     }
     return r;
 }
