@@ -9,6 +9,7 @@
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uiguard.h>
+#include <toolkit/ui/uiprogress.h>
 
 #include <QAction>
 #include <QBoxLayout>
@@ -23,6 +24,8 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
@@ -424,22 +427,49 @@ void TF_PesquisaGlobal5Report::marcaTodos(Marca marca)
         tk::Query *query;
         ~Reenables() { query->enableControls(); }
     } reenables{Query};
-    for (Query->first(); !Query->eof(); Query->next()) {
-        QString valor;
-        switch (marca) {
-        case Marca::Marcar:
-            valor = QStringLiteral("1");
-            break;
-        case Marca::Desmarcar:
-            valor = QStringLiteral("0");
-            break;
-        case Marca::Inverter:
-            valor = sel->asString() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
-            break;
+    static constexpr const char *oQue[] = {QT_TR_NOOP("Marcando os registros"), QT_TR_NOOP("Desmarcando os registros"),
+                                         QT_TR_NOOP("Invertendo a seleção")};
+    std::vector<tk::Variant> antes;
+    std::optional<tk::Progress> progresso;
+    try {
+        progresso.emplace(tr(oQue[static_cast<int>(marca)]), Query->recordCount());
+        for (Query->first(); !Query->eof(); Query->next()) {
+            progresso->step(static_cast<qint64>(antes.size()));
+            antes.push_back(sel->value());
+            QString valor;
+            switch (marca) {
+            case Marca::Marcar:
+                valor = QStringLiteral("1");
+                break;
+            case Marca::Desmarcar:
+                valor = QStringLiteral("0");
+                break;
+            case Marca::Inverter:
+                valor = sel->asString() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+                break;
+            }
+            Query->edit();
+            sel->setAsString(valor);
+            Query->post();
         }
-        Query->edit();
-        sel->setAsString(valor);
-        Query->post();
+    } catch (...) {
+        // Cancelled or failed: every row keeps the tick it had, and the undo runs to its end.
+        if (progresso) {
+            progresso->finish();
+        }
+        Query->cancel();
+        tk::guard([this, sel, &antes] {
+            std::size_t i = 0;
+            for (Query->first(); !Query->eof() && i < antes.size(); Query->next(), ++i) {
+                if (sel->value() != antes[i]) {
+                    Query->edit();
+                    sel->setValue(antes[i]);
+                    Query->post();
+                }
+            }
+        });
+        Query->setRecNo(atual);
+        throw;
     }
     Query->setRecNo(atual);
 }

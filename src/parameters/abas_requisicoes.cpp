@@ -270,14 +270,24 @@ void AbasRequisicoes::criaDados()
          QStringLiteral("  LEFT OUTER JOIN KORVA_VEN.LINHA L ON L.SEQUENCIAL_LINHA = G.SEQUENCIAL_LINHA"),
          QStringLiteral(" WHERE G.ATIVO = 1"),
          // Only the groups in use by the company: an available material of the group kept in one
-         // of its warehouses (the material's own, else its family's).
-         QStringLiteral("   AND EXISTS (SELECT 1"),
-         QStringLiteral("                 FROM KORVA_MAT.MATERIAL M, KORVA_MAT.ALMOXARIFADO A"),
-         QStringLiteral("                WHERE M.CODIGO_FAMILIA = G.CODIGO_FAMILIA"),
-         QStringLiteral("                  AND M.CODIGO_GRUPO = G.CODIGO_GRUPO"),
-         QStringLiteral("                  AND M.SITUACAO = 'D'"),
-         QStringLiteral("                  AND A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, F.CODIGO_ALMOXARIFADO)"),
-         QStringLiteral("                  AND A.CODIGO_EMPRESA = :codigo_empresa)"),
+         // of its warehouses (the material's own, else its family's). Written as two lookups that
+         // start from the company's warehouses, so a catalogue's groups are not read material by
+         // material (IX_MATERIAL_ALMOXARIFADO answers each in one seek).
+         QStringLiteral("   AND (EXISTS (SELECT 1"),
+         QStringLiteral("                  FROM KORVA_MAT.ALMOXARIFADO A, KORVA_MAT.MATERIAL M"),
+         QStringLiteral("                 WHERE A.CODIGO_EMPRESA = :codigo_empresa"),
+         QStringLiteral("                   AND M.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO"),
+         QStringLiteral("                   AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA"),
+         QStringLiteral("                   AND M.CODIGO_GRUPO = G.CODIGO_GRUPO"),
+         QStringLiteral("                   AND M.SITUACAO = 'D')"),
+         QStringLiteral("        OR EXISTS (SELECT 1"),
+         QStringLiteral("                     FROM KORVA_MAT.ALMOXARIFADO A, KORVA_MAT.MATERIAL M"),
+         QStringLiteral("                    WHERE A.CODIGO_EMPRESA = :codigo_empresa"),
+         QStringLiteral("                      AND A.CODIGO_ALMOXARIFADO = F.CODIGO_ALMOXARIFADO"),
+         QStringLiteral("                      AND M.CODIGO_ALMOXARIFADO IS NULL"),
+         QStringLiteral("                      AND M.CODIGO_FAMILIA = G.CODIGO_FAMILIA"),
+         QStringLiteral("                      AND M.CODIGO_GRUPO = G.CODIGO_GRUPO"),
+         QStringLiteral("                      AND M.SITUACAO = 'D'))"),
          QStringLiteral(" ORDER BY G.CODIGO_FAMILIA, G.CODIGO_GRUPO")});
     Q_MateriaisBRC->setCachedUpdates(true);
     upd_MateriaisBRC = nomeado(new tk::UpdateSql(&tela_), QStringLiteral("upd_MateriaisBRC"));

@@ -8,8 +8,12 @@
 #include <toolkit/ui/uigridview.h>
 #include <toolkit/ui/uiguard.h>
 #include <toolkit/ui/uitesting.h>
+#include <toolkit/ui/uiwait.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -204,6 +208,9 @@ private slots:
         QTest::newRow("select all then none") << "all none" << QStringList() << 1;
         QTest::newRow("invert a tick") << "tick1 invert" << QStringList({"1", "4", "6", "7"}) << 2;
         QTest::newRow("double click ticks and answers") << "tick0 dbl2" << QStringList({"1", "4"}) << 3;
+        // Cancelled in the wait window, a bulk action leaves every tick as it was.
+        QTest::newRow("select all, cancelled") << "tick1 cancel all" << QStringList({"2"}) << 2;
+        QTest::newRow("invert, cancelled") << "tick1 tick3 cancel invert" << QStringList({"2", "6"}) << 4;
     }
 
     void multipleSelectionAnswers()
@@ -223,7 +230,20 @@ private slots:
             QCOMPARE(dialog->cxGrid1->dataModel()->headerData(0, Qt::Horizontal).toString(), QString());
             bool closed = false;
             for (const QString &action : actions.split(' ', Qt::SkipEmptyParts)) {
-                if (action.startsWith("tick")) {
+                if (action == "cancel") {
+                    // The wait window of the next action comes at its first row; Cancelar is
+                    // clicked once the loop lets events through.
+                    tk::setWaitWindowDelay(0);
+                    QTimer::singleShot(0, [] {
+                        for (QWidget *w : QApplication::topLevelWidgets()) {
+                            if (w->objectName() == QLatin1String("F_Aguarde") && w->isVisible()) {
+                                if (auto *b = w->findChild<QAbstractButton *>(QStringLiteral("B_Cancelar"))) {
+                                    b->click();
+                                }
+                            }
+                        }
+                    });
+                } else if (action.startsWith("tick")) {
                     tick(*dialog, action.mid(4).toInt(), true);
                 } else if (action.startsWith("untick")) {
                     tick(*dialog, action.mid(6).toInt(), false);
@@ -240,6 +260,7 @@ private slots:
                     closed = true;
                 }
             }
+            tk::setWaitWindowDelay(-1);
             QTEST(dialog->Query->recNo(), "current");
             if (!closed) {
                 dialog->B_OK->click();

@@ -9,60 +9,458 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <limits>
 #include <memory>
 
 namespace tk {
 
+// A row in one block: a 16-byte header, then its values packed as read (numbers in as few bytes
+// as they need, text in one byte a character where it fits), so a catalogue read to its end costs
+// little more than its values. A row changed here (edited, inserted, written) keeps its values
+// unpacked beside the block, with what the database holds when that differs.
 struct Query::Row {
-    std::vector<Variant> values;
-    // The record as the database holds it, kept apart only once `values` differ from it (a
-    // cached edit); while both agree `values` stands for it, so a row read costs one copy and
-    // one pointer.
-    std::unique_ptr<std::vector<Variant>> stored;
-    double seq = -1;                // order of reading; -1 for a record inserted here
-    UpdateStatus status = UpdateStatus::Unmodified;
-    bool inDatabase = false;        // read or written: the row has an original
+    struct Changed {
+        std::vector<Variant> values;
+        std::unique_ptr<std::vector<Variant>> stored;  // as the database holds it, when it differs
+        bool storedIsPacked = false;                   // ... and that is what was read
+        bool hasSeq = false;
+        double seq = -1;
+    };
 
-    Row() = default;
-    Row(const Row &other)
-        : values(other.values),
-          stored(other.stored ? std::make_unique<std::vector<Variant>>(*other.stored) : nullptr),
-          seq(other.seq), status(other.status), inDatabase(other.inDatabase)
-    {
-    }
-    Row &operator=(const Row &) = delete;
+    // Changed* with the status (2 bits) and "in the database" (1 bit) in its alignment bits.
+    std::uintptr_t changedAndFlags = 0;
+    std::uint32_t refs = 1;
+    std::uint32_t readSeq = 0;
+    // The packed values follow: the column count, for more than a few columns a table of each
+    // value's offset, then one tagged value per column.
 
-    // As read from the database; null for a record not yet written.
-    const std::vector<Variant> *original() const
+    static Row *pack(const std::vector<Variant> &values);
+    static Row *inserted(std::size_t columns);
+    static void release(Row *row) noexcept;
+
+    Changed *changed() const { return reinterpret_cast<Changed *>(changedAndFlags & ~std::uintptr_t(7)); }
+    UpdateStatus status() const { return UpdateStatus(changedAndFlags & 3); }
+    void setStatus(UpdateStatus s) { changedAndFlags = (changedAndFlags & ~std::uintptr_t(3)) | std::uintptr_t(s); }
+    bool inDatabase() const { return changedAndFlags & 4; }
+    void setInDatabase() { changedAndFlags |= 4; }
+    double seq() const
     {
-        if (!inDatabase) {
-            return nullptr;
-        }
-        return stored ? stored.get() : &values;
+        const Changed *c = changed();
+        return c && c->hasSeq ? c->seq : double(readSeq);
     }
-    // Before `values` change while the database still holds the old ones.
-    void keepOriginal()
+    void setSeq(double seq)
     {
-        if (inDatabase && !stored) {
-            stored = std::make_unique<std::vector<Variant>>(values);
-        }
+        Changed &c = change();
+        c.hasSeq = true;
+        c.seq = seq;
     }
-    // `values` are what the database holds now.
-    void written()
-    {
-        stored.reset();
-        inDatabase = true;
-    }
+
+    std::size_t columns() const;
+    Variant value(std::size_t index) const;
+    std::vector<Variant> values() const;
+    void setValues(std::vector<Variant> values) { change().values = std::move(values); }
+    void setValue(std::size_t index, Variant v) { change().values.at(index) = std::move(v); }
+
+    // As read from the database; none for a record not yet written.
+    bool hasOriginal() const { return inDatabase(); }
+    Variant originalValue(std::size_t index) const;
+    std::vector<Variant> originalValues() const;
+    // Before the values change while the database still holds the old ones.
+    void keepOriginal();
+    // The values are what the database holds now.
+    void written();
     // Back to what the database holds.
-    void restoreOriginal()
-    {
-        if (stored) {
-            values = std::move(*stored);
-            stored.reset();
-        }
-    }
+    void restoreOriginal();
+
+private:
+    const unsigned char *packed() const { return reinterpret_cast<const unsigned char *>(this + 1); }
+    Variant packedValue(std::size_t index) const;
+    std::vector<Variant> packedValues() const;
+    Changed &change();
 };
+
+namespace {
+
+// The packed form. Tags: what kind of value follows.
+enum PackTag : unsigned char {
+    TagNull,
+    TagWhole,     // a Double holding a whole number: zigzag varint
+    TagReal,      // a Double: 8 bytes
+    TagInteger,   // Integer, zigzag varint
+    TagSmallInt,  // SmallInt, zigzag varint
+    TagByte,      // Byte, varint
+    TagBoolean,   // Boolean, one byte
+    TagCurrency,  // 8 bytes
+    TagDateTime,  // 8 bytes
+    TagLatin1,    // String of characters below 256: varint length, one byte each
+    TagUtf16,     // String: varint length, two bytes each
+    TagBlob       // varint length, the bytes
+};
+
+// Rows of at most this many columns are read value by value; wider ones carry offsets.
+constexpr std::size_t kSequentialColumns = 4;
+
+void putVarint(std::vector<unsigned char> &out, std::uint64_t v)
+{
+    while (v >= 0x80) {
+        out.push_back(static_cast<unsigned char>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+std::uint64_t getVarint(const unsigned char *&p)
+{
+    std::uint64_t v = 0;
+    int shift = 0;
+    while (*p & 0x80) {
+        v |= std::uint64_t(*p++ & 0x7f) << shift;
+        shift += 7;
+    }
+    v |= std::uint64_t(*p++) << shift;
+    return v;
+}
+
+std::uint64_t zigzag(std::int64_t v) { return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63); }
+std::int64_t unzigzag(std::uint64_t v) { return std::int64_t(v >> 1) ^ -std::int64_t(v & 1); }
+
+void putDouble(std::vector<unsigned char> &out, double d)
+{
+    unsigned char b[sizeof d];
+    std::memcpy(b, &d, sizeof d);
+    out.insert(out.end(), b, b + sizeof d);
+}
+
+double getDouble(const unsigned char *&p)
+{
+    double d;
+    std::memcpy(&d, p, sizeof d);
+    p += sizeof d;
+    return d;
+}
+
+void packValue(std::vector<unsigned char> &out, const Variant &v)
+{
+    switch (v.type()) {
+    case VarType::Null:
+        out.push_back(TagNull);
+        return;
+    case VarType::Double: {
+        const double d = v.toDouble();
+        // Whole numbers within a double's exact range, not -0.
+        if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d))) {
+            out.push_back(TagWhole);
+            putVarint(out, zigzag(std::int64_t(d)));
+        } else {
+            out.push_back(TagReal);
+            putDouble(out, d);
+        }
+        return;
+    }
+    case VarType::Integer:
+        out.push_back(TagInteger);
+        putVarint(out, zigzag(v.toInt64()));
+        return;
+    case VarType::SmallInt:
+        out.push_back(TagSmallInt);
+        putVarint(out, zigzag(v.toInt64()));
+        return;
+    case VarType::Byte:
+        out.push_back(TagByte);
+        putVarint(out, std::uint64_t(v.toInt64()));
+        return;
+    case VarType::Boolean:
+        out.push_back(TagBoolean);
+        out.push_back(v.toBool() ? 1 : 0);
+        return;
+    case VarType::Currency:
+        out.push_back(TagCurrency);
+        putDouble(out, v.toDouble());
+        return;
+    case VarType::DateTime:
+        out.push_back(TagDateTime);
+        putDouble(out, v.toDateTime());
+        return;
+    case VarType::String: {
+        const QString text = v.toString();
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const std::size_t n = std::size_t(text.size());
+        const bool narrow = std::all_of(c, c + n, [](char16_t ch) { return ch < 0x100; });
+        out.push_back(narrow ? TagLatin1 : TagUtf16);
+        putVarint(out, n);
+        if (narrow) {
+            for (std::size_t i = 0; i < n; ++i) {
+                out.push_back(static_cast<unsigned char>(c[i]));
+            }
+        } else {
+            const auto *b = reinterpret_cast<const unsigned char *>(c);
+            out.insert(out.end(), b, b + 2 * n);
+        }
+        return;
+    }
+    case VarType::Blob: {
+        const QByteArray bytes = v.toBytes();
+        out.push_back(TagBlob);
+        putVarint(out, std::size_t(bytes.size()));
+        out.insert(out.end(), bytes.constData(), bytes.constData() + bytes.size());
+        return;
+    }
+    }
+}
+
+Variant unpackValue(const unsigned char *p)
+{
+    switch (PackTag(*p++)) {
+    case TagNull:
+        return {};
+    case TagWhole:
+        return Variant::real(double(unzigzag(getVarint(p))));
+    case TagReal:
+        return Variant::real(getDouble(p));
+    case TagInteger:
+        return Variant::integer(std::int32_t(unzigzag(getVarint(p))));
+    case TagSmallInt:
+        return Variant::smallInt(std::int16_t(unzigzag(getVarint(p))));
+    case TagByte:
+        return Variant::byte(std::uint8_t(getVarint(p)));
+    case TagBoolean:
+        return Variant::boolean(*p != 0);
+    case TagCurrency:
+        return Variant::currency(getDouble(p));
+    case TagDateTime:
+        return Variant::dateTime(getDouble(p));
+    case TagLatin1: {
+        const auto n = qsizetype(getVarint(p));
+        return Variant::string(QString::fromLatin1(reinterpret_cast<const char *>(p), n));
+    }
+    case TagUtf16: {
+        const auto n = qsizetype(getVarint(p));
+        QString text(n, Qt::Uninitialized);
+        std::memcpy(text.data(), p, std::size_t(n) * 2);
+        return Variant::string(text);
+    }
+    case TagBlob: {
+        const auto n = qsizetype(getVarint(p));
+        return Variant::blob(QByteArray(reinterpret_cast<const char *>(p), n));
+    }
+    }
+    return {};
+}
+
+// Steps over one packed value.
+const unsigned char *skipValue(const unsigned char *p)
+{
+    switch (PackTag(*p++)) {
+    case TagNull:
+        return p;
+    case TagWhole:
+    case TagInteger:
+    case TagSmallInt:
+    case TagByte:
+        getVarint(p);
+        return p;
+    case TagBoolean:
+        return p + 1;
+    case TagReal:
+    case TagCurrency:
+    case TagDateTime:
+        return p + 8;
+    case TagLatin1:
+    case TagBlob: {
+        const std::uint64_t n = getVarint(p);
+        return p + n;
+    }
+    case TagUtf16: {
+        const std::uint64_t n = getVarint(p);
+        return p + 2 * n;
+    }
+    }
+    return p;
+}
+
+}  // namespace
+
+Query::Row *Query::Row::pack(const std::vector<Variant> &values)
+{
+    static_assert(sizeof(Row) == 16, "a row's header is counted in every row a dataset holds");
+    static_assert(alignof(Changed) >= 8, "the row keeps its flags in the pointer's low bits");
+    thread_local std::vector<unsigned char> body;
+    body.clear();
+    const std::size_t n = values.size();
+    putVarint(body, n);
+    const std::size_t table = body.size();
+    if (n > kSequentialColumns) {
+        body.resize(table + n * sizeof(std::uint32_t));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n > kSequentialColumns) {
+            const auto offset = std::uint32_t(body.size());
+            std::memcpy(body.data() + table + i * sizeof offset, &offset, sizeof offset);
+        }
+        packValue(body, values[i]);
+    }
+    void *block = ::operator new(sizeof(Row) + body.size());
+    Row *row = new (block) Row;
+    std::memcpy(row + 1, body.data(), body.size());
+    return row;
+}
+
+Query::Row *Query::Row::inserted(std::size_t columns)
+{
+    Row *row = pack({});
+    Changed &c = row->change();
+    c.values.assign(columns, Variant());
+    c.hasSeq = true;
+    row->setStatus(UpdateStatus::Inserted);
+    return row;
+}
+
+void Query::Row::release(Row *row) noexcept
+{
+    if (row && --row->refs == 0) {
+        delete row->changed();
+        row->~Row();
+        ::operator delete(row);
+    }
+}
+
+Query::RowRef::RowRef(const RowRef &other) noexcept : row_(other.row_)
+{
+    if (row_) {
+        ++row_->refs;
+    }
+}
+
+Query::RowRef::~RowRef() { Row::release(row_); }
+
+Query::Row::Changed &Query::Row::change()
+{
+    if (Changed *c = changed()) {
+        return *c;
+    }
+    auto *c = new Changed;
+    c->values = packedValues();
+    if (inDatabase()) {
+        c->storedIsPacked = true;
+    }
+    changedAndFlags |= reinterpret_cast<std::uintptr_t>(c);
+    return *c;
+}
+
+std::size_t Query::Row::columns() const
+{
+    if (const Changed *c = changed()) {
+        return c->values.size();
+    }
+    const unsigned char *p = packed();
+    return std::size_t(getVarint(p));
+}
+
+Variant Query::Row::packedValue(std::size_t index) const
+{
+    const unsigned char *p = packed();
+    const std::size_t n = std::size_t(getVarint(p));
+    if (index >= n) {
+        throw std::out_of_range("row value");
+    }
+    if (n > kSequentialColumns) {
+        std::uint32_t offset;
+        std::memcpy(&offset, p + index * sizeof offset, sizeof offset);
+        return unpackValue(packed() + offset);
+    }
+    for (std::size_t i = 0; i < index; ++i) {
+        p = skipValue(p);
+    }
+    return unpackValue(p);
+}
+
+std::vector<Variant> Query::Row::packedValues() const
+{
+    const unsigned char *p = packed();
+    const std::size_t n = std::size_t(getVarint(p));
+    if (n > kSequentialColumns) {
+        p += n * sizeof(std::uint32_t);
+    }
+    std::vector<Variant> r;
+    r.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        r.push_back(unpackValue(p));
+        p = skipValue(p);
+    }
+    return r;
+}
+
+Variant Query::Row::value(std::size_t index) const
+{
+    if (const Changed *c = changed()) {
+        return c->values.at(index);
+    }
+    return packedValue(index);
+}
+
+std::vector<Variant> Query::Row::values() const
+{
+    if (const Changed *c = changed()) {
+        return c->values;
+    }
+    return packedValues();
+}
+
+Variant Query::Row::originalValue(std::size_t index) const
+{
+    const Changed *c = changed();
+    if (!c || c->storedIsPacked) {
+        return packedValue(index);
+    }
+    return c->stored ? c->stored->at(index) : c->values.at(index);
+}
+
+std::vector<Variant> Query::Row::originalValues() const
+{
+    const Changed *c = changed();
+    if (!c || c->storedIsPacked) {
+        return packedValues();
+    }
+    return c->stored ? *c->stored : c->values;
+}
+
+void Query::Row::keepOriginal()
+{
+    if (!inDatabase()) {
+        return;
+    }
+    Changed &c = change();
+    if (!c.storedIsPacked && !c.stored) {
+        c.stored = std::make_unique<std::vector<Variant>>(c.values);
+    }
+}
+
+void Query::Row::written()
+{
+    if (Changed *c = changed()) {
+        c->stored.reset();
+        c->storedIsPacked = false;
+    }
+    setInDatabase();
+}
+
+void Query::Row::restoreOriginal()
+{
+    Changed *c = changed();
+    if (!c) {
+        return;
+    }
+    if (c->stored) {
+        c->values = std::move(*c->stored);
+        c->stored.reset();
+    } else if (c->storedIsPacked) {
+        c->values = packedValues();
+    }
+}
 
 namespace {
 
@@ -246,29 +644,31 @@ std::vector<DataType> Query::fieldTypes() const
 }
 
 bool Query::readRows(korva::db::Statement &statement, const std::vector<DataType> &types, int count,
-                     std::vector<std::shared_ptr<Row>> &out)
+                     std::vector<RowRef> &out)
 {
     const std::size_t columns = types.size();
+    std::vector<Variant> values;
+    values.reserve(columns);
     for (int got = 0; got < count; ++got) {
         if (!statement.fetch()) {
             statement.close();
             return true;
         }
-        auto row = std::make_shared<Row>();
-        row->values.reserve(columns);
+        values.clear();
         for (std::size_t c = 0; c < columns; ++c) {
-            row->values.push_back(fieldValueFromDb(statement.value(int(c)), types[c]));
+            values.push_back(fieldValueFromDb(statement.value(int(c)), types[c]));
         }
-        row->inDatabase = true;
+        RowRef row(Row::pack(values));
+        row->setInDatabase();
         out.push_back(std::move(row));
     }
     return false;
 }
 
-void Query::appendRows(std::vector<std::shared_ptr<Row>> &rows)
+void Query::appendRows(std::vector<RowRef> &rows)
 {
     for (auto &row : rows) {
-        row->seq = double(nextSeq_++);
+        row->readSeq = std::uint32_t(nextSeq_++);
         rows_.push_back(std::move(row));
         ++rowsRead_;
     }
@@ -312,7 +712,7 @@ void Query::open()
     const int rowset = db->rowsetSize();
     std::shared_ptr<korva::db::Statement> statement;
     std::vector<korva::db::ColumnInfo> columns;
-    std::vector<std::shared_ptr<Row>> first;
+    std::vector<RowRef> first;
     bool ended = false;
     runEngine(*db, QStringLiteral("Lendo os registros"), [&] {
         statement = session->prepare(text);
@@ -350,7 +750,7 @@ void Query::open()
         if (f->dataType_ == DataType::Unknown) {
             DataType t = DataType::String;
             for (const auto &row : rows_) {
-                const Variant &v = row->values[std::size_t(f->index_)];
+                const Variant v = row->value(std::size_t(f->index_));
                 if (!v.isNull()) {
                     const DataType dt = dataTypeOf(v.type());
                     t = isNumericType(dt) ? DataType::Float : dt;
@@ -359,9 +759,16 @@ void Query::open()
             }
             f->dataType_ = t;
             for (auto &row : rows_) {
-                Variant &v = row->values[std::size_t(f->index_)];
-                if (t == DataType::Float && v.isNumeric()) {
-                    v = Variant(v.toDouble());
+                const std::size_t i = std::size_t(f->index_);
+                const Variant v = row->value(i);
+                if (t == DataType::Float && v.isNumeric() && v.type() != VarType::Double) {
+                    // Read this way: packed again rather than marked as changed.
+                    std::vector<Variant> values = row->values();
+                    values[i] = Variant(v.toDouble());
+                    RowRef repacked(Row::pack(values));
+                    repacked->setInDatabase();
+                    repacked->readSeq = row->readSeq;
+                    row = std::move(repacked);
                 }
             }
         }
@@ -564,7 +971,7 @@ int Query::fetchRows(int count)
     // A rowset is one call of the runner, not one per row.
     const std::shared_ptr<korva::db::Statement> statement = cursor_;
     const std::vector<DataType> types = fieldTypes();
-    std::vector<std::shared_ptr<Row>> read;
+    std::vector<RowRef> read;
     read.reserve(std::size_t(std::min(count, 1000)));
     bool ended = false;
     std::exception_ptr error;
@@ -676,17 +1083,16 @@ Variant Query::currentValue(int index) const
         return buffer_.at(std::size_t(index));
     }
     const Row *row = currentRowPtr();
-    return row ? row->values.at(std::size_t(index)) : Variant();
+    return row ? row->value(std::size_t(index)) : Variant();
 }
 
 Variant Query::originalValue(int index) const
 {
     const Row *row = currentRowPtr();
-    const std::vector<Variant> *original = row ? row->original() : nullptr;
-    if (!original || state_ == DataSetState::Insert) {
+    if (!row || !row->hasOriginal() || state_ == DataSetState::Insert) {
         return {};
     }
-    return original->at(std::size_t(index));
+    return row->originalValue(std::size_t(index));
 }
 
 void Query::storeValue(Field *field, const Variant &value)
@@ -724,7 +1130,7 @@ Variant Query::valueAt(int row, int fieldIndex) const
     if (row == current_ && isEditing()) {
         return buffer_[std::size_t(fieldIndex)];
     }
-    return rows_[std::size_t(row)]->values[std::size_t(fieldIndex)];
+    return rows_[std::size_t(row)]->value(std::size_t(fieldIndex));
 }
 
 QString Query::displayTextAt(int row, int fieldIndex) const
@@ -740,7 +1146,7 @@ UpdateStatus Query::updateStatusAt(int row) const
     if (row < 0 || row >= int(rows_.size())) {
         return UpdateStatus::Unmodified;
     }
-    return rows_[std::size_t(row)]->status;
+    return rows_[std::size_t(row)]->status();
 }
 
 // ---------------------------------------------------------------- navigation
@@ -935,7 +1341,7 @@ bool Query::locate(const QString &keyFields, const QList<Variant> &values, Locat
         const Row &row = *rows_[std::size_t(i)];
         bool match = true;
         for (std::size_t k = 0; k < keys.size() && match; ++k) {
-            const Variant &have = row.values[std::size_t(keys[k]->index())];
+            const Variant have = row.value(std::size_t(keys[k]->index()));
             const Variant &want = wanted[k];
             if (!usable[k]) {
                 match = false;
@@ -966,26 +1372,28 @@ Bookmark Query::bookmark() const
 {
     Bookmark b;
     if (isActive() && current_ >= 0 && current_ < int(rows_.size())) {
-        b.row_ = std::static_pointer_cast<void>(rows_[std::size_t(current_)]);
+        Row *row = rows_[std::size_t(current_)].get();
+        ++row->refs;
+        b.row_ = std::shared_ptr<void>(row, [](void *r) { Row::release(static_cast<Row *>(r)); });
     }
     return b;
 }
 
 bool Query::bookmarkValid(const Bookmark &bookmark) const
 {
-    const std::shared_ptr<void> target = bookmark.row_.lock();
+    const std::shared_ptr<void> &target = bookmark.row_;
     if (!target) {
         return false;
     }
     return std::any_of(rows_.begin(), rows_.end(),
-                       [&](const std::shared_ptr<Row> &r) { return r.get() == target.get(); });
+                       [&](const RowRef &r) { return r.get() == target.get(); });
 }
 
 void Query::gotoBookmark(const Bookmark &bookmark)
 {
     checkActive();
     checkBrowseMode();
-    const std::shared_ptr<void> target = bookmark.row_.lock();
+    const std::shared_ptr<void> &target = bookmark.row_;
     for (int i = 0; target && i < int(rows_.size()); ++i) {
         if (rows_[std::size_t(i)].get() == target.get()) {
             moveTo(i);
@@ -1036,16 +1444,14 @@ void Query::insert()
         beforeInsert(*this);
     }
     const int position = current_ < 0 ? 0 : current_;
-    auto row = std::make_shared<Row>();
-    row->values.assign(fields_.size(), Variant());
-    row->status = UpdateStatus::Inserted;
+    RowRef row(Row::inserted(fields_.size()));
     if (beforeScroll) {
         beforeScroll(*this);
     }
     rows_.insert(rows_.begin() + position, row);
     current_ = position;
     inserting_ = row;
-    buffer_ = row->values;
+    buffer_ = row->values();
     for (auto &f : fields_) {
         f->modified_ = false;
     }
@@ -1102,7 +1508,7 @@ void Query::edit()
     if (beforeEdit) {
         beforeEdit(*this);
     }
-    buffer_ = rows_[std::size_t(current_)]->values;
+    buffer_ = rows_[std::size_t(current_)]->values();
     for (auto &f : fields_) {
         f->modified_ = false;
     }
@@ -1137,20 +1543,19 @@ void Query::post()
     const bool inserting = state_ == DataSetState::Insert;
     if (cachedUpdates_) {
         row.keepOriginal();
-        row.values = buffer_;
-        if (!inserting && row.status == UpdateStatus::Unmodified) {
-            row.status = UpdateStatus::Modified;
+        row.setValues(buffer_);
+        if (!inserting && row.status() == UpdateStatus::Unmodified) {
+            row.setStatus(UpdateStatus::Modified);
         }
     } else {
         if (updateObject_) {
-            Row written = row;
-            written.keepOriginal();
-            written.values = buffer_;
-            runUpdate(written, int(inserting ? UpdateKind::Insert : UpdateKind::Modify));
+            const std::vector<Variant> original = row.hasOriginal() ? row.originalValues() : std::vector<Variant>();
+            runUpdate(buffer_, row.hasOriginal() ? &original : nullptr,
+                      int(inserting ? UpdateKind::Insert : UpdateKind::Modify));
         }
-        row.values = buffer_;
+        row.setValues(buffer_);
         row.written();
-        row.status = UpdateStatus::Unmodified;
+        row.setStatus(UpdateStatus::Unmodified);
     }
     inserting_.reset();
     buffer_.clear();
@@ -1230,10 +1635,10 @@ void Query::deleteRecord()
         beforeScroll(*this);
     }
     const int removed = current_;
-    std::shared_ptr<Row> row = rows_[std::size_t(removed)];
+    RowRef row = rows_[std::size_t(removed)];
     if (cachedUpdates_) {
-        if (row->status != UpdateStatus::Inserted) {
-            row->status = UpdateStatus::Deleted;
+        if (row->status() != UpdateStatus::Inserted) {
+            row->setStatus(UpdateStatus::Deleted);
             deleted_.push_back(row);
         }
     } else if (updateObject_) {
@@ -1289,6 +1694,12 @@ void Query::setUpdateObject(UpdateSql *updateObject)
 
 void Query::runUpdate(const Row &row, int kind)
 {
+    const std::vector<Variant> original = row.hasOriginal() ? row.originalValues() : std::vector<Variant>();
+    runUpdate(row.values(), row.hasOriginal() ? &original : nullptr, kind);
+}
+
+void Query::runUpdate(const std::vector<Variant> &values, const std::vector<Variant> *original, int kind)
+{
     const QStringList lines = updateObject_ ? updateObject_->sql(UpdateKind(kind)) : QStringList();
     if (lines.join(QString()).trimmed().isEmpty()) {
         return;
@@ -1296,7 +1707,6 @@ void Query::runUpdate(const Row &row, int kind)
     Database *db = database_ ? database_.data() : resolveDatabase();
     // The values the statement may name, taken here: the worker must not read the cache.
     const std::string text = lines.join(QLatin1Char('\n')).toStdString();
-    const std::vector<Variant> *original = row.original();
     struct Bindable {
         QString name;
         korva::db::Value value;
@@ -1306,7 +1716,7 @@ void Query::runUpdate(const Row &row, int kind)
     fieldValues.reserve(fields_.size());
     for (const auto &f : fields_) {
         const std::size_t i = std::size_t(f->index_);
-        fieldValues.push_back({f->name_, row.values[i].toDb(), original ? (*original)[i].toDb() : korva::db::Value()});
+        fieldValues.push_back({f->name_, values.at(i).toDb(), original ? original->at(i).toDb() : korva::db::Value()});
     }
     const auto find = [&fieldValues](const QString &name) -> const Bindable * {
         for (const Bindable &b : fieldValues) {
@@ -1367,10 +1777,10 @@ void Query::applyUpdates()
         updateObject_->apply(UpdateKind::Delete);
     }
     for (const auto &row : rows_) {
-        if (row->status == UpdateStatus::Modified) {
+        if (row->status() == UpdateStatus::Modified) {
             applying_ = row.get();
             updateObject_->apply(UpdateKind::Modify);
-        } else if (row->status == UpdateStatus::Inserted) {
+        } else if (row->status() == UpdateStatus::Inserted) {
             applying_ = row.get();
             updateObject_->apply(UpdateKind::Insert);
         }
@@ -1387,22 +1797,22 @@ void Query::commitUpdates()
     double previous = -1;
     for (int i = 0; i < int(rows_.size()); ++i) {
         Row &row = *rows_[std::size_t(i)];
-        if (row.status == UpdateStatus::Inserted) {
+        if (row.status() == UpdateStatus::Inserted) {
             double following = double(nextSeq_);
             for (std::size_t j = std::size_t(i) + 1; j < rows_.size(); ++j) {
-                if (rows_[j]->status != UpdateStatus::Inserted) {
-                    following = rows_[j]->seq;
+                if (rows_[j]->status() != UpdateStatus::Inserted) {
+                    following = rows_[j]->seq();
                     break;
                 }
             }
-            row.seq = previous + (following - previous) / 2;
+            row.setSeq(previous + (following - previous) / 2);
         }
-        if (row.status != UpdateStatus::Unmodified) {
-            row.status = UpdateStatus::Unmodified;
+        if (row.status() != UpdateStatus::Unmodified) {
+            row.setStatus(UpdateStatus::Unmodified);
             row.written();
             emit rowChanged(i);
         }
-        previous = row.seq;
+        previous = row.seq();
     }
 }
 
@@ -1410,28 +1820,28 @@ void Query::cancelUpdates()
 {
     checkActive();
     cancel();
-    const std::shared_ptr<Row> keep = current_ >= 0 ? rows_[std::size_t(current_)] : nullptr;
-    std::vector<std::shared_ptr<Row>> restored;
+    const RowRef keep = current_ >= 0 ? rows_[std::size_t(current_)] : RowRef();
+    std::vector<RowRef> restored;
     restored.reserve(rows_.size() + deleted_.size());
     for (auto &row : rows_) {
-        if (row->status == UpdateStatus::Inserted) {
+        if (row->status() == UpdateStatus::Inserted) {
             continue;
         }
-        if (row->status == UpdateStatus::Modified) {
+        if (row->status() == UpdateStatus::Modified) {
             row->restoreOriginal();
-            row->status = UpdateStatus::Unmodified;
+            row->setStatus(UpdateStatus::Unmodified);
         }
         restored.push_back(row);
     }
     for (auto &row : deleted_) {
         row->restoreOriginal();
-        row->status = UpdateStatus::Unmodified;
+        row->setStatus(UpdateStatus::Unmodified);
         restored.push_back(row);
     }
     deleted_.clear();
     // Rows committed in this dataset keep their place; read order decides for the rest.
     std::stable_sort(restored.begin(), restored.end(),
-                     [](const std::shared_ptr<Row> &a, const std::shared_ptr<Row> &b) { return a->seq < b->seq; });
+                     [](const RowRef &a, const RowRef &b) { return a->seq() < b->seq(); });
     rows_ = std::move(restored);
     current_ = -1;
     for (int i = 0; keep && i < int(rows_.size()); ++i) {
@@ -1454,8 +1864,8 @@ bool Query::updatesPending() const
         return true;
     }
     // A record still being inserted reaches the cache only when it is posted.
-    return std::any_of(rows_.begin(), rows_.end(), [this](const std::shared_ptr<Row> &r) {
-        return r != inserting_ && r->status != UpdateStatus::Unmodified;
+    return std::any_of(rows_.begin(), rows_.end(), [this](const RowRef &r) {
+        return r != inserting_ && r->status() != UpdateStatus::Unmodified;
     });
 }
 
@@ -1465,7 +1875,7 @@ UpdateStatus Query::updateStatus() const
         return UpdateStatus::Inserted;
     }
     const Row *row = currentRowPtr();
-    return row ? row->status : UpdateStatus::Unmodified;
+    return row ? row->status() : UpdateStatus::Unmodified;
 }
 
 // ---------------------------------------------------------------- controls

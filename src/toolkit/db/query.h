@@ -54,11 +54,13 @@ using LocateOptions = int;  // LocateOption values or-ed together
 class Bookmark {
 public:
     Bookmark() = default;
-    bool isNull() const { return row_.expired(); }
+    bool isNull() const { return !row_; }
 
 private:
     friend class Query;
-    std::weak_ptr<void> row_;
+    // Keeps the record's memory (not its place): a record removed meanwhile is told apart from
+    // a new one at the same address.
+    std::shared_ptr<void> row_;
 };
 
 class Query : public QObject {
@@ -220,6 +222,31 @@ private:
     friend class UpdateSql;
     friend class Database;
     struct Row;
+    // A counted share of a row; rows are created by the reading worker and from then on used on
+    // the dataset's own thread only, so the count is not atomic.
+    class RowRef {
+    public:
+        RowRef() = default;
+        explicit RowRef(Row *row) noexcept : row_(row) {}  // takes over the creator's share
+        RowRef(const RowRef &other) noexcept;
+        RowRef(RowRef &&other) noexcept : row_(other.row_) { other.row_ = nullptr; }
+        RowRef &operator=(RowRef other) noexcept
+        {
+            std::swap(row_, other.row_);
+            return *this;
+        }
+        ~RowRef();
+        Row *get() const { return row_; }
+        Row *operator->() const { return row_; }
+        Row &operator*() const { return *row_; }
+        explicit operator bool() const { return row_ != nullptr; }
+        bool operator==(const RowRef &other) const { return row_ == other.row_; }
+        bool operator!=(const RowRef &other) const { return row_ != other.row_; }
+        void reset() { *this = RowRef(); }
+
+    private:
+        Row *row_ = nullptr;
+    };
 
     // field access for Field
     Variant currentValue(int index) const;
@@ -237,6 +264,7 @@ private:
     void updateRecord();
     void checkRequired();
     void runUpdate(const Row &row, int kind);
+    void runUpdate(const std::vector<Variant> &values, const std::vector<Variant> *original, int kind);
     Database *resolveDatabase();
     static void bindParams(korva::db::Statement &statement, const Params &params, const QString &owner);
     // Runs an engine call of this dataset through the statement runner.
@@ -244,8 +272,8 @@ private:
     std::vector<DataType> fieldTypes() const;
     // Reads up to `count` rows of `statement` into `out`; true when the statement has ended.
     static bool readRows(korva::db::Statement &statement, const std::vector<DataType> &types, int count,
-                         std::vector<std::shared_ptr<Row>> &out);
-    void appendRows(std::vector<std::shared_ptr<Row>> &rows);
+                         std::vector<RowRef> &out);
+    void appendRows(std::vector<RowRef> &rows);
     void attachDataSource(DataSource *source);
     void detachDataSource(DataSource *source);
     const Row *applyingRow() const { return applying_; }
@@ -259,10 +287,10 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<Field *> fieldList_;
-    std::vector<std::shared_ptr<Row>> rows_;
-    std::vector<std::shared_ptr<Row>> deleted_;
+    std::vector<RowRef> rows_;
+    std::vector<RowRef> deleted_;
     std::vector<Variant> buffer_;
-    std::shared_ptr<Row> inserting_;
+    RowRef inserting_;
     std::shared_ptr<korva::db::Statement> cursor_;
     bool busy_ = false;
     std::uint64_t closings_ = 0;  // closes while a statement ran: its results belong to nobody

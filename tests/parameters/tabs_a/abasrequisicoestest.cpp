@@ -313,6 +313,62 @@ private slots:
                  QStringLiteral("gravado antes"));
     }
 
+    // Each company's group list against the plain reading of the rule (the material's own
+    // warehouse, else its family's, belongs to the company), with materials that put each branch
+    // of it to the test: a warehouse of another company overriding the family's, no warehouse of
+    // its own, one not available.
+    void the_group_list_holds_the_groups_available_in_the_companys_warehouses()
+    {
+        struct Material {
+            int codigo, familia, grupo;
+            const char *situacao;
+            int almoxarifado;  // 0: none of its own
+        };
+        for (const Material &m : {Material{990101, 7, 1, "D", 0},      // family's warehouse 22: company 3
+                                  Material{990102, 7, 2, "D", 31},     // its own, company 4, not 3
+                                  Material{990103, 3, 2, "D", 21},     // its own, company 3, not the family's 1
+                                  Material{990104, 8, 1, "I", 0}}) {   // not available
+            f->db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO, SITUACAO, "
+                       "CODIGO_ALMOXARIFADO) VALUES (:C, 'Material de prova', :F, :G, :S, :A)",
+                       {{"C", korva::db::Value::integer(m.codigo)},
+                        {"F", korva::db::Value::integer(m.familia)},
+                        {"G", korva::db::Value::integer(m.grupo)},
+                        {"S", korva::db::Value::text(m.situacao)},
+                        {"A", m.almoxarifado ? korva::db::Value::integer(m.almoxarifado) : korva::db::Value()}});
+        }
+        auto esperado = [&](int empresa) {
+            auto st = f->db.session().prepare(
+                "SELECT G.CODIGO_FAMILIA, G.CODIGO_GRUPO FROM KORVA_MAT.GRUPO G"
+                "  JOIN KORVA_MAT.FAMILIA F ON F.CODIGO_FAMILIA = G.CODIGO_FAMILIA"
+                " WHERE G.ATIVO = 1 AND EXISTS (SELECT 1 FROM KORVA_MAT.MATERIAL M, KORVA_MAT.ALMOXARIFADO A"
+                "   WHERE M.CODIGO_FAMILIA = G.CODIGO_FAMILIA AND M.CODIGO_GRUPO = G.CODIGO_GRUPO"
+                "     AND M.SITUACAO = 'D'"
+                "     AND A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, F.CODIGO_ALMOXARIFADO)"
+                "     AND A.CODIGO_EMPRESA = :E)"
+                " ORDER BY G.CODIGO_FAMILIA, G.CODIGO_GRUPO");
+            st->bind("E", korva::db::Value::integer(empresa));
+            st->execute();
+            QStringList r;
+            while (st->fetch()) {
+                r << QString::fromStdString(st->value(0).toText() + ':' + st->value(1).toText());
+            }
+            return r;
+        };
+        for (int empresa : {1, 2, 3, 4}) {
+            if (f->texto("SELECT COUNT(*) FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
+                         + std::to_string(empresa)) == QLatin1String("0")) {
+                continue;
+            }
+            QStringList obtido;
+            f->altera(empresa, [&](QDialog &) { obtido = codigos(a()->Q_MateriaisBRC, "CODIGO_FAMILIA", "CODIGO_GRUPO"); });
+            QCOMPARE(obtido, esperado(empresa));
+        }
+        // The materials above count: company 3 sees family 7's group 1 (the family's warehouse)
+        // and family 3's group 2 (its own), company 4 family 7's group 2 (its own).
+        QVERIFY(esperado(3).contains(QStringLiteral("7:1")) && esperado(3).contains(QStringLiteral("3:2")));
+        QVERIFY(esperado(4).contains(QStringLiteral("7:2")));
+    }
+
     void choosing_the_company_of_a_new_row_reopens_the_group_list()
     {
         f->db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO, SITUACAO, "

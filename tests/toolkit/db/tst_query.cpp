@@ -85,6 +85,8 @@ private slots:
     void changingTheTextKeepsParameterValuesByName();
     void unboundParameterIsRefused();
     void numberColumnsReadAsDoublesAndDatesAsDayNumbers();
+    void valuesReadComeBackExactly_data();
+    void valuesReadComeBackExactly();
     void fieldsCarryTheDeclaredWidthAndDigits();
     void fieldByNameIgnoresCaseAndNamesTheMissingField();
     void fieldsKeepTheirSettingsAcrossReopen();
@@ -468,6 +470,71 @@ void QueryTest::numberColumnsReadAsDoublesAndDatesAsDayNumbers()
     QCOMPARE(now->dataType(), DataType::DateTime);
     QVERIFY(qAbs(now->asDateTime() - tk::now()) < 1.0 / 24);
     QVERIFY(q.fieldByName(QStringLiteral("VAZIO"))->isNull());
+}
+
+// Rows read are kept compactly; every kind of value must come back exactly as read, in a narrow
+// row and in a wide one, and again after a cached edit is undone.
+void QueryTest::valuesReadComeBackExactly_data()
+{
+    QTest::addColumn<QString>("colunas");
+    QTest::newRow("narrow") << QStringLiteral("ID, NOME, VALOR");
+    QTest::newRow("wide") << QStringLiteral("ID, NOME, VALOR, DATA, ID * 1e15 GRANDE, -VALOR NEGATIVO, NULL VAZIO, "
+                                            "VALOR / 3 TERCO");
+}
+
+void QueryTest::valuesReadComeBackExactly()
+{
+    QFETCH(QString, colunas);
+    TkDbFixture f;
+    struct Linha {
+        int id;
+        QString nome;  // empty: null
+        double valor;
+    };
+    const QString longo = QStringLiteral("Á").repeated(40);
+    const QList<Linha> linhas = {{1, QStringLiteral("Ação ÿ ß"), 0.01},
+                                 {2, QStringLiteral("€ 5 — ok"), -1234567890.12},
+                                 {3, QString::fromUtf8("\xF0\x9F\x98\x80 rosto"), 0},
+                                 {4, QString(), 1e9},
+                                 {5, longo, 3}};
+    for (const Linha &l : linhas) {
+        f.owner->execute("INSERT INTO KORVA_MAT.TK_ITEM (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)",
+                         {{"ID", korva::db::Value::integer(l.id)},
+                          {"NOME", korva::db::Value::text(l.nome.toStdString())},
+                          {"VALOR", korva::db::Value::real(l.valor)},
+                          {"DATA", korva::db::Value::date(46371.0 + l.id / 24.0)}});
+    }
+    CachedList l;
+    l.query.setSql({QStringLiteral("SELECT %1 FROM KORVA_MAT.TK_ITEM ORDER BY ID").arg(colunas)});
+    l.query.open();
+    const bool largo = l.query.fieldCount() > 3;
+    auto confere = [&] {
+        for (int i = 0; i < linhas.size(); ++i) {
+            const Linha &e = linhas[i];
+            QCOMPARE(l.query.valueAt(i, 0), Variant(double(e.id)));
+            QCOMPARE(l.query.valueAt(i, 1), e.nome.isEmpty() ? Variant() : Variant(e.nome));
+            QCOMPARE(l.query.valueAt(i, 2).type(), VarType::Double);
+            QCOMPARE(l.query.valueAt(i, 2).toDouble(), e.valor);
+            if (largo) {
+                QCOMPARE(l.query.valueAt(i, 3), Variant::dateTime(46371.0 + e.id / 24.0));
+                QCOMPARE(l.query.valueAt(i, 4).toDouble(), e.id * 1e15);
+                QCOMPARE(l.query.valueAt(i, 5).toDouble(), -e.valor);
+                QVERIFY(l.query.valueAt(i, 6).isNull());
+                QCOMPARE(l.query.valueAt(i, 7).toDouble(), e.valor / 3);
+            }
+        }
+    };
+    confere();
+    // A cached edit and a deletion, undone: the rows are as read again.
+    l.query.first();
+    l.query.edit();
+    l.query.fieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("outro"));
+    l.query.post();
+    QCOMPARE(l.query.fieldByName(QStringLiteral("NOME"))->oldValue(), Variant(linhas[0].nome));
+    l.query.next();
+    l.query.deleteRecord();
+    l.query.cancelUpdates();
+    confere();
 }
 
 // Controls limit typing by a field's width and digits. A column the statement computes (NVL of
