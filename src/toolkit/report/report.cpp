@@ -269,6 +269,13 @@ struct Report::Placement
     bool hasRow = false;
 };
 
+struct Report::LaidOut {
+    QPageLayout pageLayout;
+    double dpi = 0;
+    QDateTime printedAt;
+    std::vector<std::vector<Placement>> pages;
+};
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -470,14 +477,22 @@ int Report::render(QPagedPaintDevice &device)
         m_beforePrint(*this);
     }
     device.setPageLayout(pageLayout(m_orientation));
-    const QDateTime printedAt = m_fixedPrintTime.isValid() ? m_fixedPrintTime : QDateTime::currentDateTime();
-    const auto pages = layout(device, printedAt);
+    const double dpi = device.logicalDpiY();
+    if (!m_laidOut || !m_keepLayout || !m_laidOut->pageLayout.isEquivalentTo(device.pageLayout()) || m_laidOut->dpi != dpi) {
+        auto laidOut = std::make_unique<LaidOut>();
+        laidOut->pageLayout = device.pageLayout();
+        laidOut->dpi = dpi;
+        laidOut->printedAt = m_fixedPrintTime.isValid() ? m_fixedPrintTime : QDateTime::currentDateTime();
+        laidOut->pages = layout(device, laidOut->printedAt);
+        m_laidOut = std::move(laidOut);
+    }
+    const QDateTime printedAt = m_laidOut->printedAt;
+    const auto &pages = m_laidOut->pages;
 
     QPainter painter(&device);
     if (pages.empty()) {
         return 0;
     }
-    const double dpi = device.logicalDpiY();
     const Band *footerBand = band(BandKind::PageFooter);
     const int pageCount = int(pages.size());
     for (int index = 0; index < pageCount; ++index) {
@@ -579,6 +594,15 @@ void Report::preview(QWidget *parent)
             tk::guard([&] { savePdfWithDialog(&dialog); });
         });
     }
+    m_keepLayout = true;
+    struct Forget {
+        Report &report;
+        ~Forget()
+        {
+            report.m_keepLayout = false;
+            report.m_laidOut.reset();
+        }
+    } forget{*this};
     tk::runModal(dialog);
 }
 

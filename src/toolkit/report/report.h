@@ -307,6 +307,11 @@ private:
     DataPipeline *m_pipeline = nullptr;
     std::function<void(Report &)> m_beforePrint;
     QDateTime m_fixedPrintTime;
+    // While a preview is open the pages are laid out once for its page layout: the preview asks
+    // again for every change of its own and for printing from it, and the rows have not changed.
+    struct LaidOut;
+    std::unique_ptr<LaidOut> m_laidOut;
+    bool m_keepLayout = false;
 };
 
 } // namespace tk::report

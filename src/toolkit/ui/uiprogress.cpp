@@ -48,6 +48,7 @@ void Progress::step(qint64 done)
         m_window->setProgress(done, m_total);
         m_shownAt = m_started.elapsed();
         m_window->show();
+        WaitWindow::setLoopWindow(m_window);
     }
     if (m_window) {
         const qint64 now = m_started.elapsed();
@@ -68,6 +69,9 @@ void Progress::finish()
 {
     if (!m_window) {
         return;
+    }
+    if (WaitWindow::loopWindow() == m_window) {
+        WaitWindow::setLoopWindow(nullptr);
     }
     delete m_window.data();
     m_window = nullptr;

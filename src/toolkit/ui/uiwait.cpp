@@ -17,9 +17,29 @@ namespace tk {
 namespace {
 
 // The runner's wait handler: it runs past the runner's quiet moment, on the main thread.
+// How long a statement inside a loop runs before the loop's window follows it: a loop's statements
+// are mostly quick, and each should not pay for an event loop.
+constexpr int kLoopStatementQuietMilliseconds = 50;
+
 void waitVisibly(RunningStatement &statement)
 {
     BusyCursor busy;
+    // Inside a client loop that shows its window already: that window waits for the statement,
+    // so the user sees one window, and its Cancelar stops both.
+    if (QPointer<WaitWindow> outer = WaitWindow::loopWindow()) {
+        if (statement.waitFor(kLoopStatementQuietMilliseconds)) {
+            return;
+        }
+        outer->followStatement(&statement);
+        QEventLoop loop;
+        statement.notifyWhenFinished(&loop, [&loop] { loop.quit(); });
+        loop.exec();
+        statement.stopNotifying();
+        if (outer) {
+            outer->followStatement(nullptr);
+        }
+        return;
+    }
     // Until the window comes the application handles no event: whatever the user does waits,
     // and nothing can start another statement.
     if (statement.waitFor(kWaitWindowAfterMilliseconds - kStatementQuietMilliseconds)) {
@@ -89,6 +109,36 @@ void WaitWindow::setProgress(qint64 done, qint64 total)
     m_progress->show();
 }
 
+void WaitWindow::followStatement(RunningStatement *statement)
+{
+    m_statement = statement;
+    // Cancelled already: the loop stops at its next row, and this statement need not finish.
+    if (m_statement && !m_cancel->isEnabled()) {
+        m_statement->cancel();
+    }
+}
+
+namespace {
+
+QPointer<WaitWindow> &currentLoopWindow()
+{
+    static QPointer<WaitWindow> window;
+    return window;
+}
+
+}  // namespace
+
+WaitWindow *WaitWindow::loopWindow()
+{
+    WaitWindow *window = currentLoopWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void WaitWindow::setLoopWindow(WaitWindow *window)
+{
+    currentLoopWindow() = window;
+}
+
 void WaitWindow::cancel()
 {
     if (!m_cancel->isEnabled()) {
@@ -96,6 +146,9 @@ void WaitWindow::cancel()
     }
     if (m_onCancel) {
         m_onCancel();
+    }
+    if (m_statement) {
+        m_statement->cancel();
     }
     m_cancel->setEnabled(false);
     m_what->setText(QStringLiteral("Cancelando…"));

@@ -27,6 +27,12 @@ public:
 
     void reject() override;  // Esc: cancels, the window stays until the work has ended
     void setProgress(qint64 done, qint64 total);
+    // A loop's window while one of its statements runs: a cancel stops that statement too, so
+    // the loop ends without waiting for it (and the statement shows no window of its own).
+    void followStatement(RunningStatement *statement);
+    // The window of the client loop under way, if it is showing; null otherwise.
+    static WaitWindow *loopWindow();
+    static void setLoopWindow(WaitWindow *window);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -35,6 +41,7 @@ private:
     void cancel();
 
     std::function<void()> m_onCancel;
+    RunningStatement *m_statement = nullptr;
     QLabel *m_what = nullptr;
     QLabel *m_progress = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -7,6 +7,7 @@
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/statementrunner.h>
 #include <toolkit/db/updatesql.h>
+#include <toolkit/ui/uiprogress.h>
 #include <toolkit/ui/uiwait.h>
 
 #include <QApplication>
@@ -93,6 +94,7 @@ private slots:
     void longStatementIsCancelledFromTheWaitWindow_data();
     void longStatementIsCancelledFromTheWaitWindow();
     void fastStatementsNeverShowTheWindow();
+    void statementInALoopWaitsInTheLoopsWindow();
     void lockNotReleasedEndsInTheLockMessage();
     void recordGoneOrChangedIsAConflict_data();
     void recordGoneOrChangedIsAConflict();
@@ -160,6 +162,54 @@ void WaitTest::longStatementIsCancelledFromTheWaitWindow()
     query.open();
     QCOMPARE(query.fieldByName(QStringLiteral("N"))->asInteger(), 67);
     QCOMPARE(watcher.shown, 1);
+}
+
+// A long statement inside a client loop that shows its window: the user sees that one window,
+// not a second over it, and its Cancelar stops the statement and the loop together.
+void WaitTest::statementInALoopWaitsInTheLoopsWindow()
+{
+    TkDbFixture f;
+    f.seed(1000);
+    Query query;
+    query.setObjectName(QStringLiteral("Q_Pesado"));
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(kRunaway);
+    setWaitWindowDelay(0);
+    WaitWatcher watcher;
+    bool cancelledWhileBusy = false;
+    watcher.act = [&](QWidget *window) {
+        auto *look = new QTimer(window);
+        QObject::connect(look, &QTimer::timeout, window, [&, window, look] {
+            if (query.isBusy()) {
+                look->stop();
+                cancelledWhileBusy = true;
+                QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("B_Cancelar")), Qt::LeftButton);
+            }
+        });
+        look->start(10);
+    };
+    int rows = 0;
+    int code = 0;
+    try {
+        Progress progress(QStringLiteral("Somando"), 3);
+        for (int i = 0; i < 3; ++i) {
+            progress.step(i);
+            if (i == 1) {
+                query.open();
+            }
+            ++rows;
+        }
+    } catch (const korva::db::Error &e) {
+        code = e.code();
+    }
+    setWaitWindowDelay(-1);
+    QVERIFY(cancelledWhileBusy);
+    QCOMPARE(code, 1013);
+    QCOMPARE(rows, 1);
+    QCOMPARE(watcher.shown, 1);
+    QVERIFY(!query.isBusy());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void WaitTest::fastStatementsNeverShowTheWindow()

@@ -3,8 +3,11 @@
 #include "toolkit/db/query.h"
 #include "toolkit/report/report.h"
 #include "toolkit/report/reportquerypipeline.h"
+#include "toolkit/ui/uitesting.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPrintPreviewWidget>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -111,6 +114,7 @@ private slots:
     void emptyReportPrintsOnlyWhenAsked();
     void bandsPlaceElementsAfterTheRightmostOne();
     void detailRowsComeFromAQuery();
+    void previewLaysOutItsRowsOnce();
 };
 
 void ReportTest::pdfHoldsTitleColumnsRowsDateAndPages()
@@ -244,6 +248,44 @@ void ReportTest::detailRowsComeFromAQuery()
     const QString text = pdfText(file);
     QVERIFY2(text.contains(QRegularExpression("\\b7\\s+Primeira empresa")), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression("\\b12\\s+Segunda empresa")));
+}
+
+// The preview asks for its pages again for changes of its own (orientation, page set-up) and
+// for printing from it; the rows are read once an opening, as their progress would otherwise
+// come back each time, and read again by the next opening.
+void ReportTest::previewLaysOutItsRowsOnce()
+{
+    struct CountingRows : ListPipeline {
+        int reads = 0;
+        void first() override
+        {
+            ++reads;
+            ListPipeline::first();
+        }
+    } rows;
+    for (int i = 0; i < 100; ++i) {
+        rows.append({{QStringLiteral("NOME"), QStringLiteral("Material %1").arg(i)}});
+    }
+    Report report;
+    report.addBand(BandKind::Detail, "DetailBand1", 6).addDataText("QRDBText1", "NOME", QRectF(0, 0, 80, 5));
+    report.setPipeline(&rows);
+    tk::testing::ScriptedDialogs dialogs;
+    int pages = 0;
+    dialogs.onModal([&](QDialog &dialog) {
+        auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+        QVERIFY(widget);
+        widget->updatePreview();
+        widget->setLandscapeOrientation();
+        widget->setPortraitOrientation();
+        pages = widget->pageCount();
+        dialog.reject();
+    });
+    report.preview();
+    QCOMPARE(rows.reads, 1);
+    QCOMPARE(pages, 3);
+    dialogs.onModal([](QDialog &dialog) { dialog.reject(); });
+    report.preview();
+    QCOMPARE(rows.reads, 2);
 }
 
 QTEST_MAIN(ReportTest)
