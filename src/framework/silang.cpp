@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -75,6 +76,11 @@ std::optional<Texto> textoDoComponente(QObject *alvo, bool ehTela)
     }
     if (auto *grupo = qobject_cast<QGroupBox *>(alvo)) {
         return Texto{[grupo] { return grupo->title(); }, [grupo](const QString &t) { grupo->setTitle(t); }};
+    }
+    // A search box's hint; what is typed into it is the user's.
+    if (auto *caixa = qobject_cast<QLineEdit *>(alvo); caixa && !caixa->placeholderText().isEmpty()) {
+        return Texto{[caixa] { return caixa->placeholderText(); },
+                     [caixa](const QString &t) { caixa->setPlaceholderText(t); }};
     }
     // A page of a tab widget sits in the tab widget's stack.
     auto *pagina = qobject_cast<QWidget *>(alvo);

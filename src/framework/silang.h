@@ -7,6 +7,7 @@
 //   "B_Novo", "Label26", "DBCheckBox1"   the caption of an action, button, check box or label
 //   "gbDescontoCusto"                     the title of a group box or radio group
 //   "tsGeral"                             the tab title of a page of a tab widget
+//   "edtLocalizaConfiguracao"             the hint of a search box (not what is typed)
 //   "F_Parametros_Materiais"              the screen's own name: its window title
 // (a name that repeats inside the screen gives the row to every component of that name)
 // and, after a dot, a part of a component:

@@ -1,5 +1,7 @@
 #include "parametros_detalhe.h"
 
+#include "localiza_configuracao.h"
+
 #include "parametros_abas.h"
 
 #include "parametros_lista.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -112,6 +115,15 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    edtLocalizaConfiguracao = new parametros::LocalizaConfiguracao(PageControl1, this, Panel_Empresa);
+    edtLocalizaConfiguracao->setFixedWidth(240);
+    cabecalho->addWidget(edtLocalizaConfiguracao);
+    auto *localizar = new QShortcut(QKeySequence::Find, this);
+    localizar->setObjectName(QStringLiteral("atalhoLocalizaConfiguracao"));
+    connect(localizar, &QShortcut::activated, edtLocalizaConfiguracao, [this] {
+        edtLocalizaConfiguracao->setFocus(Qt::ShortcutFocusReason);
+        edtLocalizaConfiguracao->selectAll();
+    });
     // Ten captions on the screen's 860 pixels: in the regular weight, with the padding they
     // can afford, all of them show whole (in bold they would not fit with any padding).
     tk::fitTabCaptions(PageControl1);

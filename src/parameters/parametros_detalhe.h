@@ -31,6 +31,8 @@ class Query;
 
 namespace parametros {
 
+class LocalizaConfiguracao;
+
 // What the user reads when a save met a row that another user changed, or deleted, after this
 // screen read it; nothing of the save was written.
 QString textoRegistroAlterado();  // ends with the question whether to read the row again
@@ -89,6 +91,8 @@ public:
     QWidget *CampoPortaEtiquetas = nullptr;
 
     parametros::CamposPesquisa *CamposPesquisa;
+    // "Localizar configuração" in the header (Ctrl+F): finds a setting by its caption.
+    parametros::LocalizaConfiguracao *edtLocalizaConfiguracao = nullptr;
 
     // ---- state
     int plano_contas_unificado = 0;

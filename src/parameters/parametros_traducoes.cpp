@@ -63,6 +63,7 @@ std::vector<TsiLang::Traducao> TraducoesDetalhe()
         {"Grava1", "&Grava", "&Graba", "&Save"},
         {"Modifica1", "&Modifica", "&Modifica", "&Modify"},
         {"lblEmpresa", "Empresa", "Empresa", "Company"},
+        {"edtLocalizaConfiguracao", "Localizar configuração", "Buscar configuración", "Find a setting"},
         {"tsGeral", "Geral", "General", "General"},
         {"tsTipoMovimentacao", "Tipo Movimentação Estoque", "Tipo Movimiento Stock", "Stock Movement Types"},
         {"tsCustoMedio", "Custo Médio", "Costo Promedio", "Average Cost"},

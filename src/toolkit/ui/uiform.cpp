@@ -21,12 +21,13 @@ bool isEnterKey(const QKeyEvent *event)
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
-// Enter belongs to grids (and their cell editors) and to multi-line memos.
+// Enter belongs to grids (and their cell editors), to multi-line memos and to widgets that say
+// they act on it themselves (a search box choosing from its list).
 bool ownsEnter(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)
-            || qobject_cast<QTextEdit *>(w)) {
+            || qobject_cast<QTextEdit *>(w) || w->property(kOwnsEnterProperty).toBool()) {
             return true;
         }
         if (w->isWindow()) {

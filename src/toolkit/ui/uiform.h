@@ -30,7 +30,10 @@ enum ModalResult : int {
 // formDestroy() from destroyForm(); retranslate() when the application's language changes.
 //
 // Key preview: a key pressed in any control of the form reaches formKeyPress() first; the
-// base moves the focus to the next control on Enter, except in grids and multi-line memos.
+// base moves the focus to the next control on Enter, except in grids, multi-line memos and
+// widgets whose property kOwnsEnterProperty is true.
+inline constexpr const char *kOwnsEnterProperty = "tkOwnsEnter";
+
 class Form : public QDialog
 {
     Q_OBJECT
