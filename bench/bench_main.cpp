@@ -3,7 +3,7 @@
 //   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
 //               [--repeat-dialog N] [--user U]
 //       runs every measurement, each in a process of its own, and prints the table
-//   korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order --db PATH [--pattern TEXT]
+//   korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order|word-search --db PATH [--pattern TEXT]
 //               [--repeat N]
 //       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
 //       base_first_ms=... base_median_ms=... base_rows=..."; the search dialog's base is its plain
@@ -51,12 +51,15 @@ namespace {
 // The company list's measurement adds this many companies (and removes them).
 constexpr int kCompanies = 10000;
 
+// A word that one generated name holds: the code suffix of material 1,077,777.
+constexpr const char *kRareWord = "%1077777%";
+
 void usage()
 {
     std::fprintf(stderr,
                  "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
                  "                   [--repeat-search N] [--repeat-dialog N] [--user U]\n"
-                 "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order\n"
+                 "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order|word-search\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N]\n"
                  "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
                  "                   dialog-open-sqlite|dialog-open-qt|dialog-search|dialog-search-sqlite|\n"
@@ -169,6 +172,9 @@ std::optional<bench::Task> taskOf(const std::string &kind)
     }
     if (kind == "picker-order") {
         return bench::Task::PickerOrder;
+    }
+    if (kind == "word-search") {
+        return bench::Task::WordSearch;
     }
     return std::nullopt;
 }
@@ -446,6 +452,12 @@ int runAll(const Options &o)
     const auto memDialogSearch = child(o, "measure", "dialog-search", o.large, 3);
     const auto memDialogSearchBase = child(o, "measure", "dialog-search-sqlite", o.large, 3);
     const auto picker = child(o, "compare", "picker-order", o.large, 5);
+    // "Contendo" with a word that one name holds (a generated material's code), and with the
+    // common pattern of the other searches.
+    Options rare = o;
+    rare.pattern = kRareWord;
+    const auto wordRare = child(rare, "compare", "word-search", o.large, o.repeatDialog);
+    const auto wordCommon = child(o, "compare", "word-search", o.large, o.repeatDialog);
     const auto detail = child(o, "measure", "detail-open", o.large, 5);
     const auto rowsNarrow = child(o, "memory", "rows-narrow", o.large, 0);
     const auto rowsCompanies = child(o, "memory", "rows-companies", o.large, 0);
@@ -456,7 +468,8 @@ int runAll(const Options &o)
     const std::string large = thousands(materialCount(o, o.large));
     if (!openLarge || !openSmall || !search || !searchDataset || !memOpenLarge || !memOpenLargeBase || !memOpenSmall
         || !memOpenSmallBase || !memSearch || !memSearchBase || !memSearchDataset || !dialogOpen || !dialogSearch
-        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase || !picker || !detail) {
+        || !memDialogOpen || !memDialogOpenBase || !memDialogSearch || !memDialogSearchBase || !picker || !detail
+        || !wordRare || !wordCommon) {
         return 1;
     }
     auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
@@ -547,6 +560,19 @@ int runAll(const Options &o)
     const double pickerFormer = at(picker, "base_median_ms");
     row("picker unfiltered, first page, " + large + " (vs former sort)", ms(pickerOurs), ms(pickerFormer),
         ratioText(pickerOurs, pickerFormer), "<= 0.125x", verdict(pickerOurs, pickerFormer, 0.125, allMet));
+    // Here the baseline is the engine itself with the word index left out: the plain scan.
+    const double rareOurs = at(wordRare, "ours_median_ms");
+    const double rareScan = at(wordRare, "base_median_ms");
+    row("\"Contendo\" '" + QString::fromStdString(kRareWord).remove(QLatin1Char('%')).toStdString() + "', "
+            + thousands(std::int64_t(at(wordRare, "ours_rows"))) + (at(wordRare, "ours_rows") == 1 ? " row" : " rows")
+            + ", first page, " + large + " (vs scan)",
+        ms(rareOurs), ms(rareScan), ratioText(rareOurs, rareScan), "<= 0.05x", verdict(rareOurs, rareScan, 0.05, allMet));
+    const double commonOurs = at(wordCommon, "ours_median_ms");
+    const double commonScan = at(wordCommon, "base_median_ms");
+    row("\"Contendo\" '" + QString::fromStdString(o.pattern).remove(QLatin1Char('%')).toStdString()
+            + "', first page, " + large + " (vs scan)",
+        ms(commonOurs), ms(commonScan), ratioText(commonOurs, commonScan), "<= 1.2x",
+        verdict(commonOurs, commonScan, 1.2, allMet));
     if (!detailRows(detail, allMet)) {
         return 1;
     }

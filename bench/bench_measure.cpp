@@ -618,6 +618,49 @@ private:
     double ms_ = 0;
 };
 
+class WordSearchRunner : public Runner {
+public:
+    WordSearchRunner(const Login &login, const std::string &pattern, bool index)
+        : session_(korva::db::Session::open({login.path, login.user, login.password})),
+          sql_(joined(dialogSearchLines(pattern))),
+          value_(dialogCondition(pattern).valor.toStdString()),
+          index_(index)
+    {
+    }
+    std::int64_t once() override
+    {
+        if (!index_) {
+            qputenv("KORVA_WORD_INDEX", "off");
+        }
+        auto st = session_->prepare(sql_);
+        st->bind(QString(lookup::ParametroValor).toStdString(), korva::db::Value::text(value_));
+        st->execute();
+        std::int64_t rows = 0;
+        std::int64_t codes = 0;
+        while (rows < kPageRows && st->fetch()) {
+            codes = codes * 31 + st->value(0).toInteger();
+            ++rows;
+        }
+        st->close();
+        qunsetenv("KORVA_WORD_INDEX");
+        // Both sides must show the same first page.
+        if (codes_ && *codes_ != codes) {
+            throw std::runtime_error("the word index gave another first page than the scan");
+        }
+        codes_ = codes;
+        return rows;
+    }
+
+private:
+    std::shared_ptr<korva::db::Session> session_;
+    std::string sql_;
+    std::string value_;
+    bool index_;
+    static std::optional<std::int64_t> codes_;
+};
+
+std::optional<std::int64_t> WordSearchRunner::codes_;
+
 std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, const std::string &pattern)
 {
     if (side == Side::Peer) {
@@ -637,6 +680,7 @@ std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, con
             return std::make_unique<SqliteRunner>(login, joined(dialogSearchLines(pattern)),
                                                   dialogCondition(pattern).valor.toStdString(), kPageRows);
         case Task::PickerOrder: return std::make_unique<PickerRunner>(login, Side::Baseline);
+        case Task::WordSearch: return std::make_unique<WordSearchRunner>(login, pattern, false);
         }
         throw std::logic_error("unknown task");
     }
@@ -647,6 +691,7 @@ std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, con
     case Task::DialogOpen:
     case Task::DialogSearch: return std::make_unique<DialogRunner>(login, task, pattern);
     case Task::PickerOrder: return std::make_unique<PickerRunner>(login, Side::Ours);
+    case Task::WordSearch: return std::make_unique<WordSearchRunner>(login, pattern, true);
     }
     throw std::logic_error("unknown task");
 }

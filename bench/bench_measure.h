@@ -96,6 +96,12 @@ enum class Task {
     // form sorting as before the engine dropped TO_NUMBER over number columns: the converting
     // call kept (over "+ 0"), so every row is converted and sorted. Needs a QApplication.
     PickerOrder,
+    // The search dialog's statement after a "Contendo" search on "Nome" (markers, its order),
+    // with the pattern bound as the dialog binds it, run through the engine's prepared statement
+    // until the first page (20 rows) is read. Ours may use the word index over the names; the
+    // baseline is the same statement with the index left out (KORVA_WORD_INDEX=off), in the
+    // same process.
+    WordSearch,
 };
 
 // The statement a material lookup button hands the search dialog, and the column it orders by.

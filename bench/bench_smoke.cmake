@@ -40,3 +40,7 @@ endif()
 if(NOT out MATCHES "search dialog: open, painted, first [0-9,]+ rows, 1,000 materials \\(vs Qt peer\\)")
   message(FATAL_ERROR "korva-bench did not report the search dialog's opening beside its Qt peer")
 endif()
+if(NOT out MATCHES "\"Contendo\" '1077777', [0-9,]+ rows?, first page, 1,000 \\(vs scan\\)"
+   OR NOT out MATCHES "\"Contendo\" 'INOX', first page, 1,000 \\(vs scan\\)")
+  message(FATAL_ERROR "korva-bench did not report the word index beside the scan")
+endif()

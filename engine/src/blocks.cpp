@@ -427,6 +427,9 @@ std::string chainName(const std::vector<Token> &t, size_t &i, const std::string 
 {
     std::string name;
     while (i < t.size() && (t[i].kind == Tk::Ident || t[i].kind == Tk::QIdent)) {
+        if (upperAscii(t[i].text).rfind(sql::wordIndexPrefix, 0) == 0) {
+            throw Error::ora(942, "table or view does not exist", stmt);
+        }
         name += upperAscii(t[i].text);
         if (isOp(t, i + 1, ".")) {
             name += '.';
@@ -706,6 +709,66 @@ void createPrincipal(Connection &c, const std::string &text, const std::vector<T
                    {Value::text(name), Value::integer(type), hash.empty() ? Value() : Value::text(hash)});
 }
 
+// Oracle Text's CONTEXT index, as the engine keeps it: an FTS5 table of trigrams over the
+// engine's UPPER of the column (case kept, so a word matches as UPPER(col) LIKE does), keyed by
+// the base row's rowid and kept by triggers. Queries that filter by UPPER(col) LIKE a pattern
+// use it to narrow the rows they read (see the translator).
+std::string wordTable(const std::string &index) { return std::string(sql::wordIndexPrefix) + "$" + index; }
+
+void createWordIndex(Connection &c, const std::string &text, const std::string &name, const std::string &table,
+                     const std::string &column)
+{
+    c.execInternal(std::string("CREATE TABLE IF NOT EXISTS ") + sql::quoteIdent(Connection::wordIndexCatalogue)
+                   + " (NAME TEXT PRIMARY KEY, TABLE_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL)");
+    if (!c.queryInternal("SELECT 1 FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", {Value::text(name)}).empty()
+        || !c.queryInternal("SELECT 1 FROM \"KORVA$CTX\" WHERE NAME = ?1", {Value::text(name)}).empty()) {
+        throw Error::ora(955, "name is already used by an existing object", text);
+    }
+    if (c.queryInternal("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", {Value::text(table)}).empty()) {
+        throw Error::ora(942, "table or view does not exist", text);
+    }
+    const auto type = c.queryInternal("SELECT type FROM pragma_table_info(?1) WHERE name = ?2",
+                                      {Value::text(table), Value::text(column)});
+    if (type.empty()) {
+        throw Error::ora(904, "\"" + column + "\": invalid identifier", text);
+    }
+    const std::string declared = upperAscii(type[0][0].toText());
+    if (declared.find("CHAR") == std::string::npos && declared.find("CLOB") == std::string::npos) {
+        throw Error::ora(29855, "error occurred in the execution of ODCIINDEXCREATE routine", text);
+    }
+    const std::string words = wordTable(name);
+    const std::string qw = sql::quoteIdent(words);
+    const std::string qt = sql::quoteIdent(table);
+    const std::string qc = sql::quoteIdent(column);
+    c.execInternal("CREATE VIRTUAL TABLE " + qw + " USING fts5(W, tokenize = 'trigram case_sensitive 1')");
+    c.execInternal("CREATE TRIGGER " + sql::quoteIdent(words + "$I") + " AFTER INSERT ON " + qt + " BEGIN INSERT INTO "
+                   + qw + " (rowid, W) VALUES (NEW.rowid, UPPER(NEW." + qc + ")); END");
+    // A new rowid (an INTEGER key changed) moves the entry as well as a new text does.
+    c.execInternal("CREATE TRIGGER " + sql::quoteIdent(words + "$U") + " AFTER UPDATE ON " + qt + " WHEN NEW.rowid IS NOT OLD.rowid OR NEW."
+                   + qc + " IS NOT OLD." + qc + " BEGIN DELETE FROM " + qw + " WHERE rowid = OLD.rowid; INSERT INTO " + qw
+                   + " (rowid, W) VALUES (NEW.rowid, UPPER(NEW." + qc + ")); END");
+    c.execInternal("CREATE TRIGGER " + sql::quoteIdent(words + "$D") + " AFTER DELETE ON " + qt + " BEGIN DELETE FROM " + qw
+                   + " WHERE rowid = OLD.rowid; END");
+    c.execInternal("INSERT INTO " + qw + " (rowid, W) SELECT rowid, UPPER(" + qc + ") FROM " + qt + " WHERE " + qc + " IS NOT NULL");
+    c.execInternal("INSERT INTO \"KORVA$CTX\" (NAME, TABLE_NAME, COLUMN_NAME) VALUES (?1, ?2, ?3)",
+                   {Value::text(name), Value::text(table), Value::text(column)});
+}
+
+bool hasWordIndexes(Connection &c)
+{
+    return !c.queryInternal("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'KORVA$CTX'").empty();
+}
+
+void dropWordIndex(Connection &c, const std::string &name)
+{
+    const std::string words = wordTable(name);
+    for (const char *trigger : {"$I", "$U", "$D"}) {
+        c.execInternal("DROP TRIGGER IF EXISTS " + sql::quoteIdent(words + trigger));
+    }
+    c.execInternal("DROP TABLE IF EXISTS " + sql::quoteIdent(words));
+    c.execInternal("DELETE FROM \"KORVA$CTX\" WHERE NAME = ?1", {Value::text(name)});
+}
+
 }  // namespace
 
 void executeDdl(Connection &c, const std::string &text, const std::vector<Token> &t)
@@ -746,7 +809,10 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
             if (!isWord(t, i, "AS")) {
                 throw Error::ora(905, "missing keyword", text);
             }
-            const sql::Result r = sql::translate(text, t, i + 1, t.size(), c.catalog());
+            // A view's text must not depend on a word index, which may be dropped after it.
+            sql::Catalog catalog = c.catalog();
+            catalog.wordIndex = nullptr;
+            const sql::Result r = sql::translate(text, t, i + 1, t.size(), catalog);
             if (orReplace) {
                 runSqlite(c, "DROP VIEW IF EXISTS " + sql::quoteIdent(name), text);
             }
@@ -760,6 +826,18 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
             ++i;
             const std::string table = chainName(t, i, text);
             const size_t q = matchParen(t, i, t.size(), text);
+            if (isWord(t, q + 1, "INDEXTYPE")) {
+                if (!isWord(t, q + 2, "IS") || q + 5 >= t.size() || upperAscii(t[q + 3].text) != "CTXSYS"
+                    || !isOp(t, q + 4, ".") || upperAscii(t[q + 5].text) != "CONTEXT") {
+                    throw Error::ora(29833, "indextype does not exist", text);
+                }
+                if (q != i + 2 || (t[i + 1].kind != Tk::Ident && t[i + 1].kind != Tk::QIdent) || unique) {
+                    throw Error::ora(29851, "cannot build a domain index on more than one column", text);
+                }
+                createWordIndex(c, text, name, table, upperAscii(t[i + 1].text));
+                c.catalogChanged();
+                return;
+            }
             std::vector<std::string> params;
             const std::string cols = sql::translateExpression(text, t, i + 1, q, c.catalog(), params);
             runSqlite(c, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + sql::quoteIdent(name) + " ON "
@@ -793,7 +871,10 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
         const std::string what = i < t.size() ? t[i].text : "";
         ++i;
         const std::string name = chainName(t, i, text);
-        if (what == "TABLE" || what == "VIEW" || what == "INDEX") {
+        if (what == "INDEX" && hasWordIndexes(c)
+            && !c.queryInternal("SELECT 1 FROM \"KORVA$CTX\" WHERE NAME = ?1", {Value::text(name)}).empty()) {
+            dropWordIndex(c, name);
+        } else if (what == "TABLE" || what == "VIEW" || what == "INDEX") {
             const auto rows = c.queryInternal("SELECT 1 FROM sqlite_schema WHERE type = ?1 AND name = ?2 COLLATE NOCASE",
                                               {Value::text(upperAscii(what) == "TABLE" ? "table" : upperAscii(what) == "VIEW" ? "view" : "index"),
                                                Value::text(name)});
@@ -802,6 +883,11 @@ void executeDdl(Connection &c, const std::string &text, const std::vector<Token>
                                  what == "INDEX" ? "specified index does not exist" : "table or view does not exist", text);
             }
             runSqlite(c, "DROP " + what + " " + sql::quoteIdent(name), text);
+            if (what == "TABLE" && hasWordIndexes(c)) {
+                for (const auto &row : c.queryInternal("SELECT NAME FROM \"KORVA$CTX\" WHERE TABLE_NAME = ?1", {Value::text(name)})) {
+                    dropWordIndex(c, row[0].toText());
+                }
+            }
         } else if (what == "SEQUENCE") {
             c.execInternal("DELETE FROM \"KORVA$SEQUENCE\" WHERE NAME = ?1", {Value::text(name)});
             if (sqlite3_changes(c.db()) == 0) {

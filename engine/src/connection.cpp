@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -46,6 +48,16 @@ struct Elevation {
     ~Elevation() { --depth; }
     Elevation(const Elevation &) = delete;
     Elevation &operator=(const Elevation &) = delete;
+};
+
+// A statement run from inside another (a routine's) does not spend the outer one's step budget.
+struct BudgetPause {
+    long &budget;
+    long saved;
+    explicit BudgetPause(long &b) : budget(b), saved(b) { budget = 0; }
+    ~BudgetPause() { budget = saved; }
+    BudgetPause(const BudgetPause &) = delete;
+    BudgetPause &operator=(const BudgetPause &) = delete;
 };
 
 // Failures of the storage itself (disk, file, locks, cancel) as Oracle reports them. The first line is
@@ -233,6 +245,19 @@ int authorizeStatement(void *data, int action, const char *third, const char *fo
         // Inside a view or trigger the object that counts is the view or trigger itself, which
         // was checked when the statement named it.
         const char *object = context ? context : third;
+        // The word indexes' tables: FTS5 reads and writes them with statements of its own, for
+        // whoever changes or searches the indexed table; no user statement can name them.
+        if (object && startsWith(upperAscii(object), sql::wordIndexPrefix)) {
+            return SQLITE_OK;
+        }
+        // FTS5 declares its table's columns to SQLite when it first opens it in a connection,
+        // which SQLite checks as an update of the schema table by rowid. No statement can
+        // change that table itself (SQLite refuses it unless writable_schema is set, by a
+        // pragma), and its rowids alone tell nothing.
+        if (!context && upperAscii(third ? third : "") == "SQLITE_MASTER"
+            && (action == SQLITE_UPDATE || (action == SQLITE_READ && upperAscii(fourth ? fourth : "") == "ROWID"))) {
+            return SQLITE_OK;
+        }
         if (object && !c->mayReach(object)) {
             c->deniedCode_ = 942;
             return SQLITE_DENY;
@@ -262,6 +287,13 @@ int authorizeStatement(void *data, int action, const char *third, const char *fo
         }
         return SQLITE_OK;
     }
+    case SQLITE_PRAGMA:
+        // FTS5 asks whether the file changed before it trusts its cached index structure.
+        if (upperAscii(third ? third : "") == "DATA_VERSION" && !fourth) {
+            return SQLITE_OK;
+        }
+        c->deniedCode_ = 1031;
+        return SQLITE_DENY;
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
     case SQLITE_TRANSACTION:
@@ -345,6 +377,9 @@ Connection::Connection(const std::string &path, bool create)
         const Routine *r = routine(full);
         return r ? &r->info : nullptr;
     };
+    catalog_.wordIndex = [this](const std::string &fromSql, const std::string &columnSql) {
+        return wordIndexFor(fromSql, columnSql);
+    };
     if (!create) {
         // Readers never block writers in WAL mode. A file made before is switched when no other
         // connection is using it; otherwise it stays as it is until a later open can.
@@ -408,7 +443,15 @@ int Connection::busyHandler(void *self, int count)
 // statements that follow (a block's savepoint) run normally.
 int Connection::progressHandler(void *self)
 {
-    return static_cast<Connection *>(self)->cancel_.exchange(false) ? 1 : 0;
+    auto *c = static_cast<Connection *>(self);
+    if (c->cancel_.exchange(false)) {
+        return 1;
+    }
+    if (c->stepBudget_ > 0 && --c->stepBudget_ == 0) {
+        c->budgetSpent_ = true;
+        return 1;
+    }
+    return 0;
 }
 
 // A query that moves a sequence (SELECT seq.NEXTVAL FROM DUAL) holds a read snapshot, and SQLite
@@ -585,7 +628,22 @@ void Connection::refreshCatalog()
     textColumns_.clear();
     numberColumns_.clear();
     std::unordered_set<std::string> otherColumns;
-    for (const auto &row : queryInternal("SELECT m.name FROM sqlite_schema m WHERE m.type = 'table'")) {
+    wordIndexes_.clear();
+    viewTexts_.clear();
+    for (const auto &row : queryInternal("SELECT name, sql FROM sqlite_schema WHERE type = 'view'")) {
+        viewTexts_[row[0].toText()] = row[1].toText();
+    }
+    if (!queryInternal("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                       {Value::text(wordIndexCatalogue)})
+             .empty()) {
+        for (const auto &row : queryInternal("SELECT NAME, TABLE_NAME, COLUMN_NAME FROM \"KORVA$CTX\"")) {
+            const std::string table = row[1].toText();
+            const std::string column = row[2].toText();
+            wordIndexes_[table + '\n' + column] = {table, column, std::string(sql::wordIndexPrefix) + "$" + row[0].toText()};
+        }
+    }
+    for (const auto &row : queryInternal("SELECT m.name FROM sqlite_schema m WHERE m.type = 'table' "
+                                         "AND substr(m.name, 1, 9) <> 'KORVA$CTX'")) {
         for (const auto &col : queryInternal("SELECT name, type FROM pragma_table_info(?1)", {row[0]})) {
             const std::string name = upperAscii(col[0].toText());
             const std::string type = upperAscii(col[1].toText());
@@ -606,6 +664,63 @@ void Connection::refreshCatalog()
         numberColumns_.erase(n);
     }
     catalogDirty_ = false;
+}
+
+// Which word index, if any, serves the column a query's WHERE names. SQLite itself says where
+// the column comes from, through views and derived tables, by preparing the column over the
+// same FROM clause. Its answer follows only the first branch of a compound SELECT, whose other
+// branches bring values of other tables: a FROM clause that reaches one is never narrowed.
+std::optional<sql::WordIndex> Connection::wordIndexFor(const std::string &fromSql, const std::string &columnSql)
+{
+    refreshCatalog();
+    if (wordIndexes_.empty()) {
+        return std::nullopt;
+    }
+    std::string origin;
+    {
+        const Elevation elevation(elevated_);
+        sqlite3_stmt *st = nullptr;
+        const std::string probe = "SELECT " + columnSql + " FROM " + fromSql;
+        if (sqlite3_prepare_v2(db_, probe.c_str(), -1, &st, nullptr) != SQLITE_OK || !st
+            || sqlite3_column_count(st) != 1) {
+            sqlite3_finalize(st);
+            deniedCode_ = 0;
+            return std::nullopt;
+        }
+        const char *database = sqlite3_column_database_name(st, 0);
+        const char *table = sqlite3_column_table_name(st, 0);
+        const char *column = sqlite3_column_origin_name(st, 0);
+        if (database && table && column && std::string(database) == "main") {
+            origin = std::string(table) + '\n' + upperAscii(column);
+        }
+        sqlite3_finalize(st);
+    }
+    const auto it = wordIndexes_.find(origin);
+    if (it == wordIndexes_.end()) {
+        return std::nullopt;
+    }
+    std::string reached = upperAscii(fromSql);
+    std::unordered_set<std::string> seen;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto &[name, text] : viewTexts_) {
+            if (!seen.count(name) && reached.find(sql::quoteIdent(upperAscii(name))) != std::string::npos) {
+                seen.insert(name);
+                reached += ' ' + upperAscii(text);
+                more = true;
+            }
+        }
+    }
+    for (const char *word : {"UNION", "EXCEPT", "INTERSECT"}) {
+        for (size_t at = reached.find(word); at != std::string::npos; at = reached.find(word, at + 1)) {
+            const size_t after = at + std::strlen(word);
+            auto nameChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$'; };
+            if ((at == 0 || !nameChar(reached[at - 1])) && (after >= reached.size() || !nameChar(reached[after]))) {
+                return std::nullopt;
+            }
+        }
+    }
+    return it->second;
 }
 
 void Connection::close()
@@ -667,6 +782,7 @@ void Connection::execInternal(const std::string &text, const std::vector<Value> 
 {
     requireOpen();
     const Elevation elevation(elevated_);
+    const BudgetPause pause(stepBudget_);
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -712,6 +828,7 @@ std::vector<std::vector<Value>> Connection::queryAsSession(const std::string &te
 std::vector<std::vector<Value>> Connection::query(const std::string &text, const std::vector<Value> &values)
 {
     requireOpen();
+    const BudgetPause pause(stepBudget_);
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db_, text.c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -999,8 +1116,8 @@ public:
     {
         Connection::Use use(*conn_);
         conn_->removeOpenQuery(this);
-        if (st_) {
-            sqlite3_finalize(st_);
+        for (sqlite3_stmt *st : prepared_) {
+            sqlite3_finalize(st);
         }
     }
 
@@ -1066,6 +1183,17 @@ public:
             pending_ = false;
             return true;
         }
+        if (!ahead_.empty()) {
+            aheadRow_ = std::move(ahead_.front());
+            ahead_.pop_front();
+            return true;
+        }
+        if (fromAhead_ && aheadEnd_) {
+            active_ = false;
+            reset();
+            return false;
+        }
+        fromAhead_ = false;
         int rc = sqlite3_step(st_);
         if ((rc & 0xff) == SQLITE_ABORT) {
             // A rollback (an interrupted write, another statement's) tripped the cursor: go on
@@ -1102,7 +1230,7 @@ public:
         if (parked_) {
             return parkedRow_[static_cast<size_t>(column)];
         }
-        return convert(column);
+        return fromAhead_ ? aheadRow_[static_cast<size_t>(column)] : convert(column);
     }
 
     std::int64_t rowsAffected() const override { return affected_; }
@@ -1114,12 +1242,12 @@ public:
 
     void park() override
     {
-        if (!active_ || parked_ || !st_) {
+        if (!active_ || parked_ || !st_ || aheadEnd_) {
             return;
         }
         parkedRow_.clear();
         for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-            parkedRow_.push_back(convert(c));
+            parkedRow_.push_back(fromAhead_ ? aheadRow_[static_cast<size_t>(c)] : convert(c));
         }
         sqlite3_reset(st_);
         parked_ = true;
@@ -1134,7 +1262,10 @@ private:
     std::shared_ptr<const sql::Result> tr_;
     std::vector<std::string> params_;
     std::map<std::string, Value> binds_;
-    sqlite3_stmt *st_ = nullptr;  // prepared once, reset between executions
+    sqlite3_stmt *st_ = nullptr;  // the form this execution runs, one of prepared_
+    // Each form prepared once, reset between executions: the plain one and the one narrowed by
+    // word indexes.
+    sqlite3_stmt *prepared_[2] = {nullptr, nullptr};
     bool active_ = false;         // a cursor stands on a row
     bool pending_ = false;        // the first row was read by execute()
     std::vector<ColumnInfo> columns_;
@@ -1144,6 +1275,12 @@ private:
     std::map<std::string, Value> ranWith_;
     bool parked_ = false;
     std::vector<Value> parkedRow_;
+    // Rows a search read ahead while it chose its form: the current one (fromAhead_), those
+    // after it, and whether the cursor met its end meanwhile (it is reset then).
+    std::vector<Value> aheadRow_;
+    std::deque<std::vector<Value>> ahead_;
+    bool fromAhead_ = false;
+    bool aheadEnd_ = false;
 
     void reset()
     {
@@ -1154,6 +1291,10 @@ private:
         pending_ = false;
         parked_ = false;
         parkedRow_.clear();
+        ahead_.clear();
+        aheadRow_.clear();
+        aheadEnd_ = false;
+        fromAhead_ = false;
         conn_->removeOpenQuery(this);
     }
 
@@ -1242,30 +1383,155 @@ private:
         }
     }
 
+    // KORVA_WORD_INDEX=off keeps the plain form and =always takes the narrowed one whenever it
+    // can serve, to compare the two and to test each.
+    static std::string wordIndexMode()
+    {
+        const char *mode = std::getenv("KORVA_WORD_INDEX");
+        return mode ? mode : "";
+    }
+
+    // Whether the form narrowed by word indexes can serve this execution: every searched
+    // pattern holds a word the index can look up (a pattern of short pieces only, "%AB%" or
+    // "A_B", cannot use it).
+    bool narrowable() const
+    {
+        if (tr_->sqlWords.empty() || wordIndexMode() == "off") {
+            return false;
+        }
+        for (size_t param : tr_->wordParams) {
+            const auto it = binds_.find(tr_->params[param]);
+            if (it == binds_.end() || it->second.type() != ValueType::Text || sql::wordMatch(it->second.toText()).empty()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // A query reads its first page in the plain form for up to this many steps (some ten
+    // thousand rows of a search) before it turns to the index: a common word fills the page
+    // within the first rows of the table's own order, where the index would first list every
+    // name that holds it; a rare one does not (wherever its few rows lie, the page is only
+    // complete at the table's end), and the index finds it without reading the table.
+    static constexpr long kScanFirst = 50000;
+    static constexpr size_t kFirstPage = 20;
+
+    // Reads the first page of a search in the plain form, within kScanFirst steps. True when it
+    // did (or met the end): the rows are kept and delivered as fetched, the cursor going on
+    // after them. False when the steps ran out: the cursor is reset for the narrowed form.
+    bool readAhead()
+    {
+        std::deque<std::vector<Value>> rows;
+        conn_->setStepBudget(kScanFirst);
+        int rc = sqlite3_step(st_);
+        while (rc == SQLITE_ROW) {
+            if (rows.empty()) {
+                describe(true);
+            }
+            std::vector<Value> row;
+            for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+                row.push_back(convert(c));
+            }
+            rows.push_back(std::move(row));
+            if (rows.size() == kFirstPage) {
+                break;
+            }
+            rc = sqlite3_step(st_);
+        }
+        const bool spent = conn_->stepBudgetSpent();
+        conn_->setStepBudget(0);
+        if (spent && (rc & 0xff) == SQLITE_INTERRUPT) {
+            sqlite3_reset(st_);
+            return false;
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            reset();
+            if ((rc & 0xff) == SQLITE_INTERRUPT) {
+                interrupted();
+            }
+            conn_->raise(rc, text_);
+        }
+        if (rows.empty()) {
+            describe(false);
+            reset();
+            return true;
+        }
+        stepped_ = static_cast<std::int64_t>(rows.size());
+        aheadRow_ = std::move(rows.front());
+        rows.pop_front();
+        ahead_ = std::move(rows);
+        fromAhead_ = true;
+        active_ = true;
+        pending_ = true;
+        if (rc == SQLITE_DONE) {
+            // Every row is in hand: no snapshot is held for them.
+            aheadEnd_ = true;
+            sqlite3_reset(st_);
+        } else {
+            conn_->addOpenQuery(this);
+        }
+        return true;
+    }
+
+    // Prepares the form, or returns false (the narrowed one: when its index was dropped since).
+    bool prepareForm(int form)
+    {
+        if (prepared_[form]) {
+            return true;
+        }
+        sqlite3 *db = conn_->db();
+        const std::string &text = form == 1 ? tr_->sqlWords : tr_->sql;
+        if (std::getenv("KORVA_SQL_TRACE")) {
+            std::fprintf(stderr, "korva-db: %s\n", text.c_str());
+        }
+        const char *tail = nullptr;
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.c_str(), -1, &st, &tail);
+        if (rc == SQLITE_OK && tail && std::string(tail).find_first_not_of(" \t\r\n") != std::string::npos) {
+            // One statement only: whatever follows the first one is refused, never run.
+            sqlite3_finalize(st);
+            throw Error::ora(911, "invalid character", text_);
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            if (form == 1) {
+                return false;
+            }
+            conn_->raise(rc, text_);
+        }
+        prepared_[form] = st;
+        return true;
+    }
+
     void runSql()
     {
         sqlite3 *db = conn_->db();
-        if (!st_) {
-            if (std::getenv("KORVA_SQL_TRACE")) {
-                std::fprintf(stderr, "korva-db: %s\n", tr_->sql.c_str());
-            }
-            const char *tail = nullptr;
-            const int rc = sqlite3_prepare_v2(db, tr_->sql.c_str(), -1, &st_, &tail);
-            if (rc == SQLITE_OK && tail && std::string(tail).find_first_not_of(" \t\r\n") != std::string::npos) {
-                // One statement only: whatever follows the first one is refused, never run.
-                sqlite3_finalize(st_);
-                st_ = nullptr;
-                throw Error::ora(911, "invalid character", text_);
-            }
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(st_);
-                st_ = nullptr;
-                conn_->raise(rc, text_);
-            }
-        }
+        const bool narrow = narrowable();
+        // A statement that writes takes the index at once: it reads every row it changes.
+        const int form = narrow && (kind_ != sql::Kind::Query || wordIndexMode() == "always") && prepareForm(1) ? 1 : 0;
+        prepareForm(form);
+        st_ = prepared_[form];
         ranWith_ = binds_;
         bindAll(ranWith_);
-        const int rc = sqlite3_step(st_);
+        int rc = SQLITE_OK;
+        if (narrow && form == 0 && kind_ == sql::Kind::Query) {
+            if (readAhead()) {
+                return;
+            }
+            if (prepareForm(1)) {
+                st_ = prepared_[1];
+            }
+            bindAll(ranWith_);
+        }
+        rc = sqlite3_step(st_);
+        if (st_ == prepared_[1] && st_ != prepared_[0] && rc == SQLITE_ERROR) {
+            // The narrowed form no longer prepares (its index was dropped): the plain one serves.
+            sqlite3_finalize(prepared_[1]);
+            prepared_[1] = nullptr;
+            prepareForm(0);
+            st_ = prepared_[0];
+            bindAll(ranWith_);
+            rc = sqlite3_step(st_);
+        }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             reset();
             if ((rc & 0xff) == SQLITE_INTERRUPT) {

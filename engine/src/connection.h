@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,6 +72,14 @@ public:
     };
     // From any thread: the statement running now fails with ORA-01013; nothing when idle.
     void requestCancel();
+    // The statement stepped next stops with SQLITE_INTERRUPT after about `steps` virtual machine
+    // steps (0: no limit); stepBudgetSpent() tells that stop from a cancel.
+    void setStepBudget(long steps)
+    {
+        stepBudget_ = steps / 100;
+        budgetSpent_ = false;
+    }
+    bool stepBudgetSpent() const { return budgetSpent_; }
     void setLockTimeout(int milliseconds);
 
     // Queries of this connection that stand inside their rows; parkReads() lets go of them.
@@ -123,6 +132,8 @@ public:
     std::int64_t nextSequenceValue(const std::string &name);
     // Throws ORA-01031 unless the session is an administrator's (or the engine's own).
     void requireDba(const std::string &statement) const;
+    // The word indexes' catalogue (created with the first one): index name, table, column.
+    static constexpr const char *wordIndexCatalogue = "KORVA$CTX";
     // Re-reads whether the user holds DBA and installs the authorizer again, so statements
     // prepared under the former privileges are prepared again before they run.
     void refreshPrivileges();
@@ -172,6 +183,8 @@ private:
     Handle handle_ = 0;
     std::atomic<int> running_{0};
     std::atomic<bool> cancel_{false};
+    long stepBudget_ = 0;  // in progress-handler calls, which come every 100 steps
+    bool budgetSpent_ = false;
     bool lockWaitCancelled_ = false;
     int lockTimeoutMs_ = 5000;
     sqlite3 *sequenceDb_ = nullptr;  // second handle of the file, for sequences (opened on first use)
@@ -191,6 +204,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const sql::Result>> cache_;
     std::unordered_set<std::string> textColumns_;
     std::unordered_set<std::string> numberColumns_;
+    // Word indexes by "TABLE\nCOLUMN", and the views' texts, which a column may pass through.
+    std::map<std::string, sql::WordIndex> wordIndexes_;
+    std::map<std::string, std::string> viewTexts_;
+    std::optional<sql::WordIndex> wordIndexFor(const std::string &fromSql, const std::string &columnSql);
     void refreshCatalog();
     bool catalogDirty_ = true;
     sql::Catalog catalog_;

@@ -1005,6 +1005,18 @@ Value fCheckComparable(Connection &, const std::vector<Value> &a)
     return Value::integer(1);
 }
 
+// The word index's MATCH expression for a LIKE pattern; NULL when the pattern holds no word.
+void wordsFn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *t = sqlite3_value_text(argv[0]);
+    const std::string match = t ? sql::wordMatch(reinterpret_cast<const char *>(t)) : std::string();
+    if (match.empty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_text(ctx, match.data(), static_cast<int>(match.size()), SQLITE_TRANSIENT);
+}
+
 struct FnDef {
     const char *name;
     int nargs;
@@ -1045,6 +1057,7 @@ void installSqlFunctions(Connection &c)
         {"CONCAT", 2, call<fConcat>},          {"ORA_EXTRACT", 2, call<fExtract>},
         {"ORA_DATE_NORM", 1, call<fDateNorm>}, {"ORA_NUM_NORM", 1, call<fNumNorm>}, {"ORA_NUM_FIT", 3, call<fNumFit>}, {"HEXTORAW", 1, call<fHexToRaw>},
         {"RAWTOHEX", 1, call<fRawToHex>},      {"ORA_CHK", 2, call<fCheckComparable>},
+        {"KORVA_WORDS", 1, wordsFn},
     };
     for (const FnDef &d : defs) {
         const bool volatileFn = std::strcmp(d.name, "ORA_NEXTVAL") == 0 || std::strcmp(d.name, "ORA_SYSDATE") == 0

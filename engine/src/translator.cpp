@@ -42,6 +42,27 @@ bool textFunction(const std::string &n)
            || n == "INITCAP" || n == "CHR" || n == "CONCAT";
 }
 
+// Around the part of a translation that only the word-index form of a statement keeps.
+constexpr char wordBegin = '\x01';
+constexpr char wordEnd = '\x02';
+
+// The translation with the marked parts left out (keep = false) or kept without the marks.
+std::string wordForm(const std::string &sql, bool keep)
+{
+    std::string r;
+    int depth = 0;
+    for (char c : sql) {
+        if (c == wordBegin) {
+            ++depth;
+        } else if (c == wordEnd) {
+            --depth;
+        } else if (keep || depth == 0) {
+            r += c;
+        }
+    }
+    return r;
+}
+
 enum class TermKind { None, StrLit, NumLit, Bind, Column, Date, Text, Null, Star, Other };
 
 struct Elem {
@@ -79,6 +100,7 @@ public:
         collapseRuns(elems);
         comparisons(elems);
         structure(elems, top);
+        wordSearches(elems);
         std::string s;
         for (const auto &el : elems) {
             if (!s.empty()) {
@@ -95,6 +117,113 @@ private:
     const Catalog &cat_;
     Result &out_;
     int depth_ = 0;
+
+    // UPPER(x) LIKE pattern, a conjunct at the top AND level of a single SELECT's WHERE, where x
+    // is a column a word index covers, gains "AND x IN (the rows whose indexed text holds the
+    // pattern's words)". The LIKE stays, so the rows are the scan's exactly as long as the index
+    // finds every row whose text could match: never under NOT, OR or ESCAPE (an escaped
+    // wildcard would be a word character the index was not told about). Whether the narrowing
+    // pays is known only at execute() (a bound pattern's words, how soon the table fills a
+    // page): it is written between wordBegin and wordEnd, and the statement keeps both forms
+    // (Result::sqlWords).
+    void wordSearches(std::vector<Elem> &v)
+    {
+        if (!cat_.wordIndex || v.empty() || v[0].k != Elem::Word || v[0].sql != "SELECT"
+            || src_.find_first_of(std::string{wordBegin, wordEnd}) != std::string::npos) {
+            return;
+        }
+        size_t from = 0;
+        size_t where = 0;
+        size_t end = v.size();
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (v[i].k != Elem::Word) {
+                continue;
+            }
+            const std::string &w = v[i].sql;
+            if (w == "SELECT" || w == "UNION" || w == "EXCEPT" || w == "INTERSECT") {
+                return;
+            }
+            if (w == "FROM" && from == 0) {
+                from = i;
+            } else if (w == "WHERE" && from != 0 && where == 0) {
+                where = i;
+            } else if (where != 0 && end == v.size()
+                       && (w == "GROUP" || w == "ORDER" || w == "HAVING" || w == "LIMIT" || w == "FOR")) {
+                end = i;
+            }
+        }
+        if (where == 0 || where == from + 1) {
+            return;
+        }
+        for (size_t i = where + 1; i < end; ++i) {
+            if (v[i].k == Elem::Word && v[i].sql == "OR") {
+                return;
+            }
+        }
+        std::string fromSql;
+        for (size_t i = from + 1; i < where; ++i) {
+            fromSql += (fromSql.empty() ? "" : " ") + v[i].sql;
+        }
+        size_t start = where + 1;
+        bool between = false;
+        for (size_t i = where + 1; i <= end; ++i) {
+            if (i < end && v[i].k == Elem::Word && v[i].sql == "BETWEEN") {
+                between = true;
+            }
+            if (i < end && !(v[i].k == Elem::Word && v[i].sql == "AND")) {
+                continue;
+            }
+            if (i < end && between) {
+                between = false;  // the AND of BETWEEN x AND y
+                continue;
+            }
+            if (i - start == 3) {
+                narrow(v[start], v[start + 1], v[start + 2], fromSql);
+            }
+            start = i + 1;
+        }
+    }
+
+    void narrow(const Elem &upper, const Elem &like, Elem &pattern, const std::string &fromSql)
+    {
+        const std::string &u = upper.sql;
+        if (!isTerm(upper) || like.k != Elem::Word || like.sql != "LIKE" || !isTerm(pattern)
+            || (pattern.tk != TermKind::Bind && pattern.tk != TermKind::StrLit) || u.size() < 8
+            || u.compare(0, 6, "UPPER(") != 0 || u.back() != ')') {
+            return;
+        }
+        const std::string column = u.substr(6, u.size() - 7);
+        const std::optional<WordIndex> index = cat_.wordIndex(fromSql, column);
+        if (!index) {
+            return;
+        }
+        std::string match;
+        if (pattern.tk == TermKind::StrLit) {
+            std::string text;
+            for (size_t k = 1; k + 1 < pattern.sql.size(); ++k) {
+                text += pattern.sql[k];
+                if (pattern.sql[k] == '\'') {
+                    ++k;
+                }
+            }
+            const std::string words = wordMatch(text);
+            if (words.empty()) {
+                return;
+            }
+            match = quoteLiteral(words);
+        } else {
+            match = "KORVA_WORDS(" + pattern.sql + ")";
+            const size_t param = static_cast<size_t>(std::stoul(pattern.sql.substr(1))) - 1;
+            if (std::find(out_.wordParams.begin(), out_.wordParams.end(), param) == out_.wordParams.end()) {
+                out_.wordParams.push_back(param);
+            }
+        }
+        const std::string words = quoteIdent(index->words);
+        pattern.sql += wordBegin + (" AND " + column + " IN (SELECT " + quoteIdent(index->column) + " FROM "
+                                    + quoteIdent(index->table) + " WHERE rowid IN (SELECT rowid FROM " + words
+                                    + " WHERE " + words + " MATCH " + match + "))")
+                       + wordEnd;
+    }
 
     [[noreturn]] void fail(int code, const std::string &text) const { throw Error::ora(code, text, src_); }
 
@@ -281,6 +410,11 @@ private:
                 full += '.';
             }
             full += upperPart(p);
+        }
+        for (const Token *p : parts) {
+            if (upperPart(p).rfind(wordIndexPrefix, 0) == 0) {
+                fail(942, "table or view does not exist");
+            }
         }
         const bool schema = parts.size() >= 2 && isSchemaName(upperPart(parts[0]));
         const std::string lastName = upperPart(parts.back());
@@ -907,6 +1041,33 @@ std::vector<Token> tokenize(const std::string &s)
     return out;
 }
 
+std::string wordMatch(const std::string &pattern)
+{
+    std::string match;
+    std::string run;
+    size_t characters = 0;
+    auto endRun = [&] {
+        if (characters >= 3) {
+            match += (match.empty() ? "\"" : " AND \"") + run + "\"";
+        }
+        run.clear();
+        characters = 0;
+    };
+    for (char c : pattern) {
+        if (c == '%' || c == '_') {
+            endRun();
+            continue;
+        }
+        run += c == '"' ? std::string("\"\"") : std::string(1, c);
+        // The trigram tokenizer counts characters, not bytes: UTF-8 continuation bytes add none.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    endRun();
+    return match;
+}
+
 bool isSchemaName(const std::string &n)
 {
     static const std::unordered_set<std::string> schemas = {
@@ -983,6 +1144,10 @@ Result translate(const std::string &source, const std::vector<Token> &toks, size
     Translator t(source, toks, catalog, r);
     r.sql = t.level(b, e, true);
     r.kind = classify(toks);
+    if (r.sql.find(wordBegin) != std::string::npos) {
+        r.sqlWords = wordForm(r.sql, true);
+        r.sql = wordForm(r.sql, false);
+    }
     return r;
 }
 
@@ -992,7 +1157,7 @@ std::string translateExpression(const std::string &source, const std::vector<Tok
     Result r;
     r.params = params;
     Translator t(source, toks, catalog, r);
-    std::string sql = t.level(b, e, false);
+    std::string sql = wordForm(t.level(b, e, false), false);
     params = r.params;
     return sql;
 }

@@ -5,6 +5,7 @@
 #include <korva/db.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,30 @@ struct RoutineInfo {
     int maxArgs = 0;
 };
 
+// A word index over one text column: its FTS5 table holds the engine's UPPER of the column,
+// keyed by the base row's rowid.
+struct WordIndex {
+    std::string table;   // as stored, e.g. KORVA_MAT.MATERIAL
+    std::string column;
+    std::string words;   // the FTS5 table
+};
+
+// Names of the engine's own word-index objects start with this; no statement may name them.
+constexpr const char *wordIndexPrefix = "KORVA$CTX";
+
+// The FTS5 MATCH expression that every text LIKE `pattern` can match holds: each run of three
+// or more characters between the wildcards % and _, as a quoted phrase, ANDed. Empty when the
+// pattern has no such run (the index cannot narrow it down).
+std::string wordMatch(const std::string &pattern);
+
 struct Catalog {
     std::function<bool(const std::string &upperColumn)> isTextColumn;
     std::function<bool(const std::string &upperColumn)> isNumberColumn;  // numeric wherever it occurs
     std::function<const RoutineInfo *(const std::string &upperFullName)> routine;
+    // The word index over the base column that `columnSql` (translated) stands for in a query
+    // whose FROM clause is `fromSql` (translated), when there is one and the column's values are
+    // that column's own. Unset where statements must not depend on the index (a view's text).
+    std::function<std::optional<WordIndex>(const std::string &fromSql, const std::string &columnSql)> wordIndex;
 };
 
 enum class Kind { Query, Dml, Block, Ddl, Transaction, SetRole, Session, Empty };
@@ -51,6 +72,10 @@ struct Result {
     std::string sql;
     std::vector<std::string> params;       // ?N -> name
     std::vector<ValueType> columnHints;    // top-level select items when known (Null = unknown)
+    // The same statement narrowed by word indexes (`sql` stays the plain scan); it can serve
+    // when every bind in wordParams (indexes into params) holds a pattern with a word.
+    std::string sqlWords;
+    std::vector<size_t> wordParams;
     Kind kind = Kind::Empty;
 };
 

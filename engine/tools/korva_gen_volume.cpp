@@ -201,6 +201,10 @@ private:
     std::mt19937 rng_;
 };
 
+constexpr const char *kDropWordIndex = "DROP INDEX KORVA_MAT.MATERIAL_NOME_CTX";
+constexpr const char *kCreateWordIndex =
+    "CREATE INDEX KORVA_MAT.MATERIAL_NOME_CTX ON KORVA_MAT.MATERIAL (NOME) INDEXTYPE IS CTXSYS.CONTEXT";
+
 std::int64_t parseCount(const char *text)
 {
     char *end = nullptr;
@@ -217,6 +221,17 @@ void generate(korva::db::Session &session, std::int64_t materials)
     const std::int64_t lastMaterial = kFirstMaterial + materials - 1;
     session.begin();
     try {
+        // The name's word index is filled once after the load rather than row by row by its
+        // triggers; a file whose schema has no such index gets none.
+        bool wordIndex = true;
+        try {
+            session.execute(kDropWordIndex);
+        } catch (const korva::db::Error &e) {
+            if (e.code() != 1418) {
+                throw;
+            }
+            wordIndex = false;
+        }
         session.execute("DELETE FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL >= :PRIMEIRO",
                         {{"PRIMEIRO", Value::integer(kFirstMaterial)}});
         session.execute("DELETE FROM KORVA_MAT.GRUPO WHERE CODIGO_FAMILIA BETWEEN :DE AND :ATE",
@@ -274,6 +289,9 @@ void generate(korva::db::Session &session, std::int64_t materials)
             material->bind("ESTOQUE_MINIMO", Value::integer(names.pick(50)));
             material->bind("DATA_CADASTRO", Value::date(firstDay + names.pick(4000) + names.pick(86400) / 86400.0));
             material->execute();
+        }
+        if (wordIndex) {
+            session.execute(kCreateWordIndex);
         }
         session.commit();
     } catch (...) {

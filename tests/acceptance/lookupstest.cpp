@@ -522,6 +522,75 @@ private slots:
         QCOMPARE(m->text("SELECT COUNT(*) FROM KORVA_MAT.MATERIAL_SAIDA_CODBARRAS"), lista);
     }
 
+    // The picker's material search, "Contendo" on the name, typed in lower case: the rows the
+    // dialog shows are those a full read of the table finds, whether the engine reads them
+    // through the names' word index (forced here: on the demo's few materials it reads the
+    // table, which fills the dialog's page at once) or not; a word under three letters never
+    // uses the index.
+    void theMaterialSearchContainingAWordShowsTheTablesRows_data()
+    {
+        QTest::addColumn<QString>("palavra");
+        QTest::addColumn<QByteArray>("indice");  // KORVA_WORD_INDEX during the search
+        for (const QByteArray &modo : {QByteArray("always"), QByteArray()}) {
+            const char *via = modo.isEmpty() ? ", engine's choice" : ", through the index";
+            QTest::newRow(qPrintable(QStringLiteral("word") + via)) << QStringLiteral("aço") << modo;
+            QTest::newRow(qPrintable(QStringLiteral("accented word") + via)) << QStringLiteral("ário") << modo;
+            QTest::newRow(qPrintable(QStringLiteral("two words") + via)) << QStringLiteral("de aço") << modo;
+            QTest::newRow(qPrintable(QStringLiteral("short word") + via)) << QStringLiteral("de") << modo;
+        }
+    }
+
+    void theMaterialSearchContainingAWordShowsTheTablesRows()
+    {
+        QFETCH(QString, palavra);
+        QFETCH(QByteArray, indice);
+        QStringList esperados;
+        {
+            qputenv("KORVA_WORD_INDEX", "off");
+            auto st = m->db.session().prepare("SELECT CODIGO_MATERIAL FROM KORVA_MAT.MATERIAL WHERE UPPER(NOME) LIKE :P "
+                                              "ORDER BY CODIGO_MATERIAL");
+            st->bind("P", korva::db::Value::text("%" + korva::db::upperText(palavra.toStdString()) + "%"));
+            st->execute();
+            while (st->fetch()) {
+                esperados << QString::number(st->value(0).toInteger());
+            }
+            qunsetenv("KORVA_WORD_INDEX");
+        }
+        QVERIFY(!esperados.isEmpty());
+        QStringList mostrados;
+        QString sql;
+        alter(QStringLiteral("1"), [&](QWidget *detail) {
+            auto *mais = Module::find<QAbstractButton>(detail, QStringLiteral("btnIncluiMaterialLeituraCodBarrasObrigatorio"));
+            Module::reveal(mais);
+            m->when(kSeletor, [&](QWidget *seletor) {
+                m->when(kPesquisa2, [&](QWidget *search) {
+                    QCOMPARE(Module::find<QComboBox>(search, QStringLiteral("ComboBox2"))->currentText(), QStringLiteral("Contendo"));
+                    Module::type(Module::find(search, QStringLiteral("Word_Search")), palavra);
+                    if (!indice.isEmpty()) {
+                        qputenv("KORVA_WORD_INDEX", indice);
+                    }
+                    Module::click(Module::find(search, QStringLiteral("B_Pesquisa")));
+                    qunsetenv("KORVA_WORD_INDEX");
+                    sql = Module::statement(search);
+                    auto *grid = Module::find<QAbstractItemView>(search, QStringLiteral("DBGrid1"));
+                    while (grid->model()->canFetchMore(QModelIndex())) {
+                        grid->model()->fetchMore(QModelIndex());
+                    }
+                    const int codigo = Module::columnTitled(grid->model(), QStringLiteral("Código"));
+                    mostrados = valores(grid->model(), codigo);
+                    Module::press(search, Qt::Key_Escape);
+                });
+                Module::click(Module::find(seletor, QStringLiteral("SpeedButton1")));
+                Module::press(seletor, Qt::Key_Escape);
+            });
+            Module::click(mais);
+        });
+        QCOMPARE(m->takeSurprises().join(QStringLiteral("; ")), QString());
+        QVERIFY2(sql.contains(QStringLiteral("LIKE"), Qt::CaseInsensitive), qPrintable(sql));
+        std::sort(mostrados.begin(), mostrados.end(), [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
+        QCOMPARE(mostrados, esperados);
+    }
+
     // The picker's search of one material ticks it; OK adds it to the company's barcode list,
     // Esc does not.
     void aMaterialPickedJoinsTheBarcodeList_data()
