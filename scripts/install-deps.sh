@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6 libgl-dev
   libsqlite3-dev sqlite3 libsodium-dev libqt6sql6-sqlite
   poppler-utils xvfb xauth openbox xdotool imagemagick valgrind
+  postgresql-15 postgresql-15-orafce libpq-dev
 )
 missing=()
 for p in "${packages[@]}"; do

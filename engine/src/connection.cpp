@@ -2,6 +2,7 @@
 #include "connection.h"
 
 #include "oranum.h"
+#include "pg/backend.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -1642,6 +1643,9 @@ private:
 
 std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
 {
+    if (pg::isServerUri(settings.path)) {
+        return std::shared_ptr<Session>(new Session(pg::connect(settings), true));
+    }
     auto conn = std::make_shared<Connection>(settings.path, false);
     const auto rows = conn->queryInternal(
         "SELECT PASSWORD, NAME FROM \"SYS.USER$\" WHERE NAME = ?1 AND \"TYPE#\" = 1",
@@ -1682,8 +1686,16 @@ std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
     return std::shared_ptr<Session>(new Session(conn, true));
 }
 
+Session::Session(std::shared_ptr<Backend> b, bool owner) : backend_(std::move(b)), owner_(owner) {}
+
 std::shared_ptr<Session> Session::adopt(Handle handle)
 {
+    if (auto server = pg::find(handle)) {
+        if (!server->isOpen()) {
+            throw Error::ora(3114, "not connected to ORACLE");
+        }
+        return std::shared_ptr<Session>(new Session(server, false));
+    }
     auto conn = Connection::find(handle);
     if (!conn || !conn->isOpen()) {
         throw Error::ora(3114, "not connected to ORACLE");
@@ -1698,11 +1710,18 @@ Session::~Session()
     }
 }
 
-Handle Session::handle() const { return conn_->handle(); }
-bool Session::isOpen() const { return !released_ && conn_->isOpen(); }
+Handle Session::handle() const { return backend_ ? backend_->handle() : conn_->handle(); }
+bool Session::isOpen() const { return !released_ && (backend_ ? backend_->isOpen() : conn_->isOpen()); }
 
 void Session::close()
 {
+    if (backend_) {
+        released_ = true;
+        if (owner_) {
+            backend_->close();
+        }
+        return;
+    }
     Connection::Use use(*conn_);
     released_ = true;
     if (owner_) {
@@ -1715,12 +1734,18 @@ std::unique_ptr<Statement> Session::prepare(const std::string &sql)
     if (released_) {
         throw Error::ora(3114, "not connected to ORACLE");
     }
+    if (backend_) {
+        return backend_->prepare(sql);
+    }
     return std::make_unique<StatementImpl>(conn_, sql);
 }
 
 std::int64_t Session::execute(const std::string &sql, const std::vector<std::pair<std::string, Value>> &binds)
 {
-    Connection::Use use(*conn_);
+    std::optional<Connection::Use> use;
+    if (conn_) {
+        use.emplace(*conn_);
+    }
     auto st = prepare(sql);
     for (const auto &[name, value] : binds) {
         st->bind(name, value);
@@ -1782,48 +1807,85 @@ void Session::executeScript(const std::string &script)
 
 void Session::begin()
 {
+    if (backend_) {
+        return backend_->begin();
+    }
     Connection::Use use(*conn_);
     conn_->begin();
 }
 void Session::commit()
 {
+    if (backend_) {
+        return backend_->commit();
+    }
     Connection::Use use(*conn_);
     conn_->commit();
 }
 void Session::rollback()
 {
+    if (backend_) {
+        return backend_->rollback();
+    }
     Connection::Use use(*conn_);
     conn_->rollback();
 }
 bool Session::inTransaction() const
 {
+    if (backend_) {
+        return backend_->inTransaction();
+    }
     Connection::Use use(*conn_);
     return conn_->inTransaction();
 }
-std::string Session::user() const { return conn_->user; }
+std::string Session::user() const { return backend_ ? backend_->user() : conn_->user; }
 
 void Session::setFault(const std::string &fragment, int code, const std::string &message, int times)
 {
+    if (backend_) {
+        return backend_->setFault(fragment, code, message, times);
+    }
     Connection::Use use(*conn_);
     conn_->faults.push_back({upperAscii(fragment), code, message, times});
 }
 
 void Session::clearFaults()
 {
+    if (backend_) {
+        return backend_->clearFaults();
+    }
     Connection::Use use(*conn_);
     conn_->faults.clear();
 }
-void Session::setClockOffset(double days) { conn_->clockOffset = days; }
+void Session::setClockOffset(double days)
+{
+    if (backend_) {
+        return backend_->setClockOffset(days);
+    }
+    conn_->clockOffset = days;
+}
 void Session::setLockTimeout(int milliseconds)
 {
+    if (backend_) {
+        return backend_->setLockTimeout(milliseconds);
+    }
     Connection::Use use(*conn_);
     conn_->requireOpen();
     conn_->setLockTimeout(milliseconds);
 }
-double Session::clockOffset() const { return conn_->clockOffset; }
-void Session::interrupt() { conn_->requestCancel(); }
+double Session::clockOffset() const { return backend_ ? backend_->clockOffset() : conn_->clockOffset; }
+void Session::interrupt()
+{
+    if (backend_) {
+        return backend_->interrupt();
+    }
+    conn_->requestCancel();
+}
 void Session::releaseIdleReads()
 {
+    // A server's query keeps no snapshot between fetches: its rows were read when it ran.
+    if (backend_) {
+        return;
+    }
     Connection::Use use(*conn_);
     // Inside a transaction the snapshot belongs to the transaction until it ends.
     if (conn_->isOpen() && !conn_->inTransaction()) {
@@ -1857,6 +1919,9 @@ QStringList resourceScripts(const QString &folder)
 
 void createDatabase(const std::string &path, const CreateOptions &options)
 {
+    if (pg::isServerUri(path)) {
+        return pg::createDatabase(path, options);
+    }
     if (QFile::exists(QString::fromStdString(path))) {
         throw Error::ora(1501, "CREATE DATABASE failed: " + path + " already exists");
     }

@@ -1,8 +1,11 @@
-// korva-sql: a shell over the embedded host database in the host's SQL dialect.
+// korva-sql: a shell over the host database in the host's SQL dialect: an embedded database
+// file, or a PostgreSQL server named by a connection URI (postgresql://... or postgres://...).
 //
-//   korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]
-//   korva-sql --db PATH --init-demo | --init
+//   korva-sql --db PATH|URI [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]
+//   korva-sql --db PATH|URI --init-demo | --init
 //
+// On a server, --init and --init-demo set up the database the URI names as the URI's own user
+// (who must be allowed to create roles); the login user (--user or user_name) is created there.
 // Statements come from -c or standard input (separated by ';', blocks end with "END;"). Queries
 // print a header line and tab-separated rows (NULL as empty). On error the database message goes
 // to standard error and the exit status is 1. The password is never an argument (every user of
@@ -26,8 +29,9 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: korva-sql --db PATH [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]\n"
-                 "       korva-sql --db PATH --init-demo | --init\n"
+                 "usage: korva-sql --db PATH|URI [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]\n"
+                 "       korva-sql --db PATH|URI --init-demo | --init\n"
+                 "PATH is a database file; URI (postgresql://... or postgres://...) a PostgreSQL server.\n"
                  "Bind values: 12 | 12.5 | 'text' | date:YYYY-MM-DD HH:MM:SS | null | other text.\n"
                  "The user defaults to the setting user_name; the password comes from the setting\n"
                  "password (settings file or KORVA_PASSWORD) or, on a terminal, from a prompt (see README).\n");

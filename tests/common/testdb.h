@@ -2,6 +2,8 @@
 // temporary folder, with a login user and the role password known to the test.
 #pragma once
 
+#include "testdb_server.h"
+
 #include <korva/db.h>
 
 #include <QFile>
@@ -22,6 +24,13 @@ public:
 
     explicit TestDb(bool demo = false)
     {
+        // The same tests on the server backend (a second ctest entry sets KORVA_TEST_ON_SERVER).
+        if (std::getenv("KORVA_TEST_ON_SERVER") && testserver::uri()) {
+            server_ = std::make_unique<testserver::Database>(demo, kUser, kPassword, kRolePassword);
+            path_ = server_->uri();
+            session_ = korva::db::Session::open({path_, kUser, kPassword});
+            return;
+        }
         path_ = dir_.filePath(QStringLiteral("test.db")).toStdString();
         // A database is created once per process and kind, then copied: creating one hashes two
         // passwords with a function made to be slow.
@@ -77,6 +86,7 @@ private:
         return file;
     }
 
+    std::unique_ptr<testserver::Database> server_;  // declared first: dropped after the session closes
     QTemporaryDir dir_;
     std::string path_;
     std::shared_ptr<korva::db::Session> session_;

@@ -4,9 +4,19 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+
 using korva::db::Error;
 using korva::db::Value;
 using korva::db::ValueType;
+
+namespace {
+
+// The same table runs on the PostgreSQL backend (engine_conformance_pg); what that backend does
+// not do yet is skipped there with the reason.
+bool onServer() { return std::getenv("KORVA_TEST_ON_SERVER") && std::getenv("KORVA_PG_URI"); }
+
+}  // namespace
 
 class ConformanceTest : public QObject {
     Q_OBJECT
@@ -201,6 +211,9 @@ void ConformanceTest::textIntoDateColumnFollowsTheSessionFormat()
 void ConformanceTest::numbersFollowTheSessionDecimalCharacter()
 {
     // NLS_NUMERIC_CHARACTERS ',.' as the host's SET_NLS_PARAMETERS sets them.
+    if (onServer()) {
+        QSKIP("the decimal comma of NLS_NUMERIC_CHARACTERS is not applied on the server yet");
+    }
     TestDb db;
     db.exec("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     QCOMPARE(db.scalar("SELECT TO_NUMBER('2,5') FROM DUAL").toDouble(), 2.5);

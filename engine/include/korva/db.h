@@ -104,6 +104,7 @@ struct ConnectSettings {
 
 class Statement;
 class Connection;
+class Backend;
 struct CreateOptions;
 
 // A column of a result: name as Oracle would head it, and its declared kind.
@@ -116,6 +117,9 @@ struct ColumnInfo {
     int scale = -1;
 };
 
+// settings.path (and createDatabase's path) is a database file, or a PostgreSQL server named by a
+// connection URI ("postgresql://..." or "postgres://..."; the password comes from settings.password
+// or libpq's password file, never shown with the URI). Both speak the same dialect.
 class Session {
 public:
     // Opens the file (it must exist and hold a schema) and logs in; a wrong user or password
@@ -174,12 +178,15 @@ public:
     void setClockOffset(double days);
     double clockOffset() const;
 
+    // The embedded engine's connection; a session on a server has none.
     Connection &connection() const { return *conn_; }
 
 private:
     friend void createDatabase(const std::string &path, const CreateOptions &options);
     Session(std::shared_ptr<Connection> c, bool owner) : conn_(std::move(c)), owner_(owner) {}
+    Session(std::shared_ptr<Backend> b, bool owner);
     std::shared_ptr<Connection> conn_;
+    std::shared_ptr<Backend> backend_;  // set for a server database, instead of conn_
     bool owner_;
     bool released_ = false;
 };

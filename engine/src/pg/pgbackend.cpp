@@ -1,0 +1,1037 @@
+// Sessions on a PostgreSQL server through libpq. Statements arrive in the host's Oracle dialect
+// and are translated (pgtranslate.cpp); what the server reports comes back as Oracle's error.
+//
+// Oracle undoes only the failing statement, PostgreSQL the whole transaction: inside a
+// transaction each statement runs under a savepoint that a failure rolls back to. A query's rows
+// are read whole when it runs, so other statements may run on the connection between its fetches.
+#include "backend.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace korva::db::pg {
+
+namespace {
+
+std::string upperAscii(std::string s)
+{
+    for (char &c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+std::string lowerAscii(std::string s)
+{
+    for (char &c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+std::string quoteName(const std::string &name)
+{
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') {
+            r += '"';
+        }
+    }
+    return r + "\"";
+}
+
+const char *const kSchemas[] = {"KORVA", "KORVA_MAT", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN",
+                                "KORVA_GER", "KORVA_PCP", "KORVA_RH", "KORVA_MAN"};
+
+// The word after `"` in a server message: relation "x" does not exist -> x.
+std::string quotedInMessage(const std::string &msg)
+{
+    const size_t a = msg.find('"');
+    const size_t b = a == std::string::npos ? a : msg.find('"', a + 1);
+    return b == std::string::npos ? std::string() : msg.substr(a + 1, b - a - 1);
+}
+
+std::string field(const PGresult *r, int code)
+{
+    const char *v = r ? PQresultErrorField(r, code) : nullptr;
+    return v ? v : "";
+}
+
+// Oracle's error for what the server reported.
+Error oracleError(const PGresult *r, const std::string &fallbackMessage, const std::string &statement,
+                  const Translation *tr)
+{
+    const std::string state = field(r, PG_DIAG_SQLSTATE);
+    const std::string msg = r ? field(r, PG_DIAG_MESSAGE_PRIMARY) : fallbackMessage;
+    const std::string schema = upperAscii(field(r, PG_DIAG_SCHEMA_NAME));
+    const std::string constraint = upperAscii(field(r, PG_DIAG_CONSTRAINT_NAME));
+    const std::string qualified = (schema.empty() ? "" : schema + ".") + constraint;
+    auto ora = [&](int code, const std::string &text) { return Error::ora(code, text, statement); };
+    // The server's routines raise Oracle's errors as they are.
+    if (state == "P0001" && msg.rfind("ORA-", 0) == 0 && msg.size() > 9) {
+        return Error(std::atoi(msg.c_str() + 4), msg, statement);
+    }
+    if (state == "42P01") {
+        const std::string name = quotedInMessage(msg);
+        if (tr && tr->usesSequence && !name.empty() && tr->sql.find("val('" + name + "')") != std::string::npos) {
+            return ora(2289, "sequence does not exist");
+        }
+        return ora(942, "table or view does not exist");
+    }
+    if (state == "42703") {
+        return ora(904, "\"" + upperAscii(quotedInMessage(msg)) + "\": invalid identifier");
+    }
+    if (state == "42883") {
+        if (msg.rfind("operator", 0) == 0) {
+            return ora(932, "inconsistent datatypes");
+        }
+        std::string name = msg.rfind("function ", 0) == 0 ? msg.substr(9) : msg;
+        name = name.substr(0, name.find('('));
+        return ora(904, "\"" + upperAscii(name) + "\": invalid identifier");
+    }
+    if (state == "23505") {
+        return ora(1, "unique constraint (" + qualified + ") violated");
+    }
+    if (state == "23503") {
+        if (msg.rfind("update or delete", 0) == 0) {
+            return ora(2292, "integrity constraint (" + qualified + ") violated - child record found");
+        }
+        return ora(2291, "integrity constraint (" + qualified + ") violated - parent key not found");
+    }
+    if (state == "23502") {
+        const std::string target = "(\"" + schema + "\".\"" + upperAscii(field(r, PG_DIAG_TABLE_NAME)) + "\".\""
+                                   + upperAscii(field(r, PG_DIAG_COLUMN_NAME)) + "\")";
+        if (upperAscii(statement).find("UPDATE") == 0) {
+            return ora(1407, "cannot update " + target + " to NULL");
+        }
+        return ora(1400, "cannot insert NULL into " + target);
+    }
+    if (state == "23514") {
+        return ora(2290, "check constraint (" + qualified + ") violated");
+    }
+    if (state == "22012") {
+        return ora(1476, "divisor is equal to zero");
+    }
+    if (state == "22P02" || state == "22018") {
+        if (msg.find("timestamp") != std::string::npos || msg.find("date") != std::string::npos) {
+            return ora(1861, "literal does not match format string");
+        }
+        return ora(1722, "invalid number");
+    }
+    if (state == "22003") {
+        return ora(1438, "value larger than specified precision allowed for this column");
+    }
+    if (state == "22001") {
+        return ora(12899, "value too large for column");
+    }
+    if (state == "22008" || state == "22007") {
+        if (msg.find("day") != std::string::npos) {
+            return ora(1847, "day of month must be between 1 and last day of month");
+        }
+        if (state == "22008" || msg.find("month") != std::string::npos) {
+            return ora(1843, "not a valid month");
+        }
+        return ora(1861, "literal does not match format string");
+    }
+    if (state == "42501") {
+        return ora(1031, "insufficient privileges");
+    }
+    if (state == "42601") {
+        return ora(933, "SQL command not properly ended");
+    }
+    if (state == "42804" || state == "42846" || state == "42P18") {
+        return ora(932, "inconsistent datatypes");
+    }
+    if (state == "21000") {
+        return ora(1427, "single-row subquery returns more than one row");
+    }
+    if (state == "57014") {
+        return ora(1013, "user requested cancel of current operation");
+    }
+    if (state == "55P03") {
+        return ora(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    }
+    if (state == "40P01") {
+        return ora(60, "deadlock detected while waiting for resource");
+    }
+    if (state == "40001") {
+        return ora(8177, "can't serialize access for this transaction");
+    }
+    if (state == "42P07" || state == "42710") {
+        return ora(955, "name is already used by an existing object");
+    }
+    if (state == "28P01" || state == "28000") {
+        return ora(1017, "invalid username/password; logon denied");
+    }
+    if (state.rfind("08", 0) == 0 || (!r && state.empty())) {
+        return ora(3113, "end-of-file on communication channel");
+    }
+    return ora(600, "internal error code, arguments: [" + state + "], [" + msg + "]");
+}
+
+// Oracle's text form of a number for a bind: the shortest text that reads back the same double.
+std::string numberText(double d)
+{
+    if (!std::isfinite(d)) {
+        throw Error::ora(1426, "numeric overflow");
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, res.ptr);
+}
+
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
+
+Value numericValue(const char *text)
+{
+    std::string s = text;
+    if (s.find_first_of("eE") == std::string::npos) {
+        const size_t dot = s.find('.');
+        if (dot != std::string::npos) {
+            size_t end = s.find_last_not_of('0');
+            if (end == dot) {
+                s.resize(dot);
+            }
+        }
+        if (s.find('.') == std::string::npos && s.size() <= 18) {
+            return Value::integer(std::stoll(s));
+        }
+    }
+    if (s == "NaN") {
+        return {};
+    }
+    return Value::real(std::strtod(s.c_str(), nullptr));
+}
+
+Value resultValue(const PGresult *r, int row, int col, Oid type)
+{
+    if (PQgetisnull(r, row, col)) {
+        return {};
+    }
+    const char *v = PQgetvalue(r, row, col);
+    switch (type) {
+    case kBool: return Value::integer(v[0] == 't' ? 1 : 0);
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return Value::integer(std::strtoll(v, nullptr, 10));
+    case kFloat4:
+    case kFloat8: return Value::real(std::strtod(v, nullptr));
+    case kNumeric: return numericValue(v);
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: {
+        std::string t(v, std::min<size_t>(std::strlen(v), 19));
+        if (t.size() == 10) {
+            t += " 00:00:00";
+        }
+        if (auto d = parseCanonicalDate(t)) {
+            return Value::date(*d);
+        }
+        return Value::text(v);
+    }
+    case kBytea: {
+        size_t n = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &n);
+        std::vector<unsigned char> bytes(raw, raw + n);
+        PQfreemem(raw);
+        return Value::blob(std::move(bytes));
+    }
+    default: return Value::text(v);
+    }
+}
+
+ColumnInfo columnInfo(const PGresult *r, int col)
+{
+    ColumnInfo c;
+    std::string name = PQfname(r, col);
+    // Unquoted names come back folded to lower case; Oracle heads them in upper case.
+    if (lowerAscii(name) == name) {
+        name = upperAscii(name);
+    }
+    c.name = name;
+    const Oid t = PQftype(r, col);
+    const int mod = PQfmod(r, col);
+    switch (t) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8: c.type = ValueType::Integer; break;
+    case kFloat4:
+    case kFloat8: c.type = ValueType::Double; break;
+    case kNumeric:
+        if (mod >= 4) {
+            c.precision = ((mod - 4) >> 16) & 0xffff;
+            c.scale = static_cast<std::int16_t>(((mod - 4) & 0x7ff) << 5) >> 5;
+        }
+        c.type = c.precision > 0 && c.scale == 0 ? ValueType::Integer : ValueType::Double;
+        break;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: c.type = ValueType::Date; break;
+    case kBytea: c.type = ValueType::Blob; break;
+    default:
+        c.type = ValueType::Text;
+        if (mod >= 4) {
+            c.size = mod - 4;
+        }
+        break;
+    }
+    return c;
+}
+
+struct Fault {
+    std::string fragment;
+    int code;
+    std::string message;
+    int times;
+};
+
+class Result {
+public:
+    explicit Result(PGresult *r = nullptr) : r_(r) {}
+    ~Result() { PQclear(r_); }
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+    Result(Result &&o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+    Result &operator=(Result &&o) noexcept
+    {
+        std::swap(r_, o.r_);
+        return *this;
+    }
+    PGresult *get() const { return r_; }
+    bool ok() const
+    {
+        const auto s = PQresultStatus(r_);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+
+private:
+    PGresult *r_;
+};
+
+std::mutex registryMutex;
+std::map<Handle, std::weak_ptr<Backend>> &registry()
+{
+    static std::map<Handle, std::weak_ptr<Backend>> r;
+    return r;
+}
+std::atomic<Handle> nextHandle{Handle(1) << 48};
+
+class PgConnection;
+
+class PgStatement final : public Statement {
+public:
+    PgStatement(std::shared_ptr<PgConnection> c, std::string text, Translation tr)
+        : conn_(std::move(c)), text_(std::move(text)), tr_(std::move(tr))
+    {
+    }
+    const std::string &text() const override { return text_; }
+    const std::vector<std::string> &paramNames() const override { return tr_.params; }
+    void bind(const std::string &name, const Value &v) override
+    {
+        std::string n = upperAscii(name);
+        if (!n.empty() && n[0] == ':') {
+            n.erase(0, 1);
+        }
+        binds_[n] = v;
+    }
+    void clearBinds() override { binds_.clear(); }
+    bool isQuery() const override { return tr_.kind == sql::Kind::Query; }
+    void execute() override;
+    const std::vector<ColumnInfo> &columns() const override { return columns_; }
+    bool fetch() override
+    {
+        if (!result_.get() || row_ + 1 >= PQntuples(result_.get())) {
+            row_ = result_.get() ? PQntuples(result_.get()) : 0;
+            return false;
+        }
+        ++row_;
+        return true;
+    }
+    Value value(int column) const override
+    {
+        if (!result_.get() || row_ < 0 || row_ >= PQntuples(result_.get()) || column < 0
+            || column >= PQnfields(result_.get())) {
+            throw Error::ora(1002, "fetch out of sequence", text_);
+        }
+        return resultValue(result_.get(), row_, column, PQftype(result_.get(), column));
+    }
+    std::int64_t rowsAffected() const override { return affected_; }
+    void close() override { result_ = Result(); }
+
+private:
+    std::shared_ptr<PgConnection> conn_;
+    std::string text_;
+    Translation tr_;
+    std::map<std::string, Value> binds_;
+    Result result_;
+    std::vector<ColumnInfo> columns_;
+    int row_ = -1;
+    std::int64_t affected_ = 0;
+};
+
+class PgConnection final : public Backend, public std::enable_shared_from_this<PgConnection> {
+public:
+    PgConnection(PGconn *c, std::string user) : conn_(c), user_(std::move(user)), handle_(++nextHandle)
+    {
+        cancel_ = PQgetCancel(conn_);
+    }
+    ~PgConnection() override { close(); }
+
+    std::recursive_mutex mutex;
+
+    Handle handle() const override { return handle_; }
+    bool isOpen() const override { return conn_ != nullptr; }
+    void close() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (cancel_) {
+            PQfreeCancel(cancel_);
+            cancel_ = nullptr;
+        }
+        if (conn_) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+        }
+    }
+    void requireOpen() const
+    {
+        if (!conn_) {
+            throw Error::ora(3114, "not connected to ORACLE");
+        }
+    }
+    std::unique_ptr<Statement> prepare(const std::string &text) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        requireOpen();
+        return std::make_unique<PgStatement>(shared_from_this(), text, translate(text));
+    }
+    void begin() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (!inTransaction()) {
+            command("BEGIN");
+        }
+    }
+    void commit() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (inTransaction()) {
+            command("COMMIT");
+        }
+    }
+    void rollback() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (conn_ && inTransaction()) {
+            command("ROLLBACK");
+        }
+    }
+    bool inTransaction() const override
+    {
+        return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    }
+    void setLockTimeout(int milliseconds) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        requireOpen();
+        // PostgreSQL reads 0 as "wait for ever"; Oracle's 0 is "do not wait".
+        const int ms = std::max(1, milliseconds);
+        run("SELECT set_config('lock_timeout', $1, false)", {Value::text(std::to_string(ms) + "ms")}, nullptr, "");
+    }
+    void interrupt() override
+    {
+        if (running_.load() > 0 && cancel_) {
+            char err[256];
+            PQcancel(cancel_, err, sizeof err);
+        }
+    }
+    std::string user() const override { return user_; }
+    void setFault(const std::string &fragment, int code, const std::string &message, int times) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        faults_.push_back({upperAscii(fragment), code, message, times});
+    }
+    void clearFaults() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        faults_.clear();
+    }
+    void setClockOffset(double days) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        clockOffset_ = days;
+        if (conn_) {
+            run("SELECT set_config('korva.clock_offset', $1, false)", {Value::text(numberText(days))}, nullptr, "");
+        }
+    }
+    double clockOffset() const override { return clockOffset_; }
+
+    void checkFault(const std::string &text, const std::string &translated)
+    {
+        const std::string a = upperAscii(text);
+        const std::string b = upperAscii(translated);
+        for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+            if (a.find(it->fragment) != std::string::npos || b.find(it->fragment) != std::string::npos) {
+                const Error e = Error::ora(it->code, it->message, text);
+                if (it->times > 0 && --it->times == 0) {
+                    faults_.erase(it);
+                }
+                throw e;
+            }
+        }
+    }
+
+    void command(const std::string &sqlText)
+    {
+        requireOpen();
+        Result r(PQexec(conn_, sqlText.c_str()));
+        if (!r.ok()) {
+            throw oracleError(r.get(), PQerrorMessage(conn_), sqlText, nullptr);
+        }
+    }
+
+    // Runs one statement; inside a transaction under a savepoint, so that a failure undoes it
+    // alone, as Oracle does.
+    Result run(const std::string &sqlText, const std::vector<Value> &values, const Translation *tr,
+               const std::string &oracleText)
+    {
+        requireOpen();
+        std::vector<std::string> texts(values.size());
+        std::vector<const char *> ptrs(values.size(), nullptr);
+        std::vector<Oid> types(values.size(), 0);
+        for (size_t k = 0; k < values.size(); ++k) {
+            const Value &v = values[k];
+            switch (v.type()) {
+            case ValueType::Null: continue;
+            case ValueType::Integer:
+                texts[k] = std::to_string(v.toInteger());
+                types[k] = kInt8;
+                break;
+            case ValueType::Double:
+                texts[k] = numberText(v.toDouble());
+                types[k] = kNumeric;
+                break;
+            case ValueType::Date:
+                texts[k] = canonicalDateText(v.toDayNumber());
+                types[k] = kTimestamp;
+                break;
+            case ValueType::Text: texts[k] = v.textData(); break;
+            case ValueType::Blob: {
+                static const char hex[] = "0123456789abcdef";
+                texts[k] = "\\x";
+                for (unsigned char c : v.blobData()) {
+                    texts[k] += hex[c >> 4];
+                    texts[k] += hex[c & 15];
+                }
+                types[k] = kBytea;
+                break;
+            }
+            }
+            ptrs[k] = texts[k].c_str();
+        }
+        const bool savepoint = inTransaction();
+        if (savepoint) {
+            command("SAVEPOINT korva_statement");
+        }
+        struct Running {
+            std::atomic<int> &n;
+            explicit Running(std::atomic<int> &r) : n(r) { n.fetch_add(1); }
+            ~Running() { n.fetch_sub(1); }
+        };
+        Result r;
+        {
+            Running running(running_);
+            // Without binds the simple protocol: it also takes what may not run in a transaction
+            // block (CREATE DATABASE).
+            r = Result(values.empty() ? PQexec(conn_, sqlText.c_str())
+                                      : PQexecParams(conn_, sqlText.c_str(), static_cast<int>(values.size()), types.data(),
+                                                     ptrs.data(), nullptr, nullptr, 0));
+            if (!r.ok() && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
+                // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
+                if (savepoint) {
+                    command("ROLLBACK TO SAVEPOINT korva_statement");
+                }
+                for (auto &t : types) {
+                    t = t == 0 ? kText : t;
+                }
+                r = Result(PQexecParams(conn_, sqlText.c_str(), static_cast<int>(values.size()), types.data(),
+                                        ptrs.data(), nullptr, nullptr, 0));
+            }
+        }
+        if (!r.ok()) {
+            const Error e = oracleError(r.get(), PQerrorMessage(conn_), oracleText.empty() ? sqlText : oracleText, tr);
+            if (savepoint && conn_ && PQstatus(conn_) == CONNECTION_OK) {
+                command("ROLLBACK TO SAVEPOINT korva_statement");
+                command("RELEASE SAVEPOINT korva_statement");
+            }
+            throw e;
+        }
+        if (savepoint) {
+            command("RELEASE SAVEPOINT korva_statement");
+        }
+        return r;
+    }
+
+    PGconn *raw() const { return conn_; }
+
+private:
+    PGconn *conn_;
+    PGcancel *cancel_ = nullptr;
+    std::string user_;
+    Handle handle_;
+    std::atomic<int> running_{0};
+    std::vector<Fault> faults_;
+    double clockOffset_ = 0;
+};
+
+// The statements of `BEGIN s1; s2; ... END;` when the block holds nothing but statements.
+std::vector<std::string> simpleBlockBody(const std::string &text)
+{
+    const auto toks = sql::tokenize(text);
+    if (toks.size() < 3 || !toks[0].is("BEGIN")) {
+        return {};
+    }
+    size_t last = toks.size();
+    while (last > 0 && toks[last - 1].is(";")) {
+        --last;
+    }
+    if (last == 0 || !toks[last - 1].is("END")) {
+        return {};
+    }
+    for (size_t k = 1; k + 1 < last; ++k) {
+        if (toks[k].is("BEGIN") || toks[k].is("DECLARE") || toks[k].is("IF") || toks[k].is("LOOP")
+            || toks[k].is("EXCEPTION") || toks[k].is(":=")) {
+            return {};
+        }
+    }
+    std::vector<std::string> out;
+    size_t start = 1;
+    for (size_t k = 1; k < last; ++k) {
+        if (toks[k].is(";") || k == last - 1) {
+            if (k > start) {
+                out.push_back(text.substr(toks[start].pos, toks[k - 1].pos + toks[k - 1].len - toks[start].pos));
+            }
+            start = k + 1;
+        }
+    }
+    return out;
+}
+
+void PgStatement::execute()
+{
+    std::lock_guard<std::recursive_mutex> lock(conn_->mutex);
+    conn_->requireOpen();
+    result_ = Result();
+    columns_.clear();
+    row_ = -1;
+    affected_ = 0;
+    conn_->checkFault(text_, tr_.sql);
+    std::vector<Value> values;
+    values.reserve(tr_.params.size());
+    for (const auto &name : tr_.params) {
+        auto it = binds_.find(name);
+        if (it == binds_.end()) {
+            throw Error::ora(1008, "not all variables bound", text_);
+        }
+        values.push_back(it->second);
+    }
+    switch (tr_.kind) {
+    case sql::Kind::Empty: throw Error::ora(900, "invalid SQL statement", text_);
+    case sql::Kind::Transaction:
+        if (upperAscii(text_).find("COMMIT") == 0) {
+            conn_->commit();
+        } else {
+            conn_->rollback();
+        }
+        return;
+    case sql::Kind::Session: return;  // NLS settings: the server's formats are fixed (ISO)
+    case sql::Kind::SetRole: {
+        const auto toks = sql::tokenize(text_);
+        if (toks.size() >= 3 && toks[2].is("NONE")) {
+            conn_->command("RESET ROLE");
+            return;
+        }
+        if (toks.size() < 3) {
+            throw Error::ora(1919, "role does not exist", text_);
+        }
+        const std::string role = toks[2].text;
+        std::string password;
+        for (size_t k = 3; k + 2 < toks.size(); ++k) {
+            if (toks[k].is("IDENTIFIED") && toks[k + 1].is("BY")) {
+                const auto &p = toks[k + 2];
+                password = p.kind == sql::Tk::Bind ? binds_[p.text].toText() : p.text;
+                break;
+            }
+        }
+        // The statement as it may be shown: never the password.
+        const std::string masked = "SET ROLE " + role + " IDENTIFIED BY ***";
+        Result ok = conn_->run("SELECT korva_pg.role_password_ok($1, $2)", {Value::text(role), Value::text(password)},
+                               nullptr, masked);
+        if (PQntuples(ok.get()) != 1 || std::strcmp(PQgetvalue(ok.get(), 0, 0), "t") != 0) {
+            throw Error::ora(1979, "missing or invalid password for role '" + role + "'", masked);
+        }
+        conn_->command("SET ROLE " + quoteName(lowerAscii(role)));
+        return;
+    }
+    case sql::Kind::Block: {
+        const auto body = simpleBlockBody(text_);
+        if (body.empty()) {
+            throw Error::ora(6550, "line 1, column 1:\nPLS-00103: this block is not supported on this server yet", text_);
+        }
+        const bool own = !conn_->inTransaction();
+        if (own) {
+            conn_->begin();
+        }
+        try {
+            for (const auto &stmtText : body) {
+                Translation inner = translate(stmtText);
+                if (inner.kind != sql::Kind::Dml && inner.kind != sql::Kind::Query) {
+                    // A routine call: a function of the server's schema.
+                    inner = translate("SELECT " + stmtText + (stmtText.find('(') == std::string::npos ? "()" : "") + " FROM DUAL");
+                }
+                std::vector<Value> v;
+                for (const auto &name : inner.params) {
+                    auto it = binds_.find(name);
+                    if (it == binds_.end()) {
+                        throw Error::ora(1008, "not all variables bound", text_);
+                    }
+                    v.push_back(it->second);
+                }
+                try {
+                    Result r = conn_->run(inner.sql, v, &inner, stmtText);
+                    affected_ += std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+                } catch (const Error &e) {
+                    if (e.code() == 904) {
+                        throw Error::ora(6550, "line 1, column 7:\nPLS-00201: identifier '" + upperAscii(stmtText.substr(0, stmtText.find('(')))
+                                                   + "' must be declared",
+                                         text_);
+                    }
+                    throw;
+                }
+            }
+        } catch (...) {
+            if (own) {
+                conn_->rollback();
+            }
+            throw;
+        }
+        if (own) {
+            conn_->commit();
+        }
+        return;
+    }
+    case sql::Kind::Ddl:
+        if (tr_.sql.empty()) {
+            return;
+        }
+        [[fallthrough]];
+    case sql::Kind::Query:
+    case sql::Kind::Dml: {
+        result_ = conn_->run(tr_.sql, values, &tr_, text_);
+        if (tr_.kind == sql::Kind::Query) {
+            const int n = PQnfields(result_.get());
+            for (int c = 0; c < n; ++c) {
+                columns_.push_back(columnInfo(result_.get(), c));
+            }
+        } else {
+            affected_ = std::strtoll(PQcmdTuples(result_.get()), nullptr, 10);
+            result_ = Result();
+        }
+        return;
+    }
+    }
+}
+
+void ignoreNotice(void *, const char *) {}
+
+PGconn *openServer(const std::string &uri, const std::string &oracleUser, const std::string &password)
+{
+    std::vector<const char *> keys = {"dbname"};
+    std::vector<const char *> values = {uri.c_str()};
+    // Oracle's user names are upper-case, the server's roles made from them lower-case.
+    const std::string user = lowerAscii(oracleUser) == oracleUser || upperAscii(oracleUser) == oracleUser
+                                 ? lowerAscii(oracleUser)
+                                 : oracleUser;
+    if (!user.empty()) {
+        keys.push_back("user");
+        values.push_back(user.c_str());
+    }
+    if (!password.empty()) {
+        keys.push_back("password");
+        values.push_back(password.c_str());
+    }
+    keys.push_back("application_name");
+    values.push_back("korva");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn *c = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const std::string msg = c ? PQerrorMessage(c) : "out of memory";
+        if (c) {
+            PQfinish(c);
+        }
+        if (msg.find("password authentication failed") != std::string::npos
+            || msg.find("no password supplied") != std::string::npos
+            || msg.find("does not exist") != std::string::npos) {
+            throw Error::ora(1017, "invalid username/password; logon denied");
+        }
+        // libpq's own words name host and port but never the password.
+        std::string firstLine = msg.substr(0, msg.find('\n'));
+        throw Error::ora(12541, "TNS:no listener (" + displayUri(uri) + ": " + firstLine + ")");
+    }
+    // The server's notices (an object already there, ...) are not the user's business.
+    PQsetNoticeProcessor(c, ignoreNotice, nullptr);
+    return c;
+}
+
+// Session set-up: Oracle's names first (the helper schema, orafce's), the engine's lock wait.
+void initSession(PGconn *c)
+{
+    Result r(PQexec(c, "SET search_path = korva_pg, oracle, pg_catalog, public; SET lock_timeout = '5s'; "
+                       "SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres'; "
+                       "SELECT set_config('korva.clock_offset', '0', false)"));
+    if (!r.ok()) {
+        throw oracleError(r.get(), PQerrorMessage(c), "SET search_path", nullptr);
+    }
+}
+
+}  // namespace
+
+bool isServerUri(const std::string &text)
+{
+    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+}
+
+std::string displayUri(const std::string &uri)
+{
+    std::string out = uri;
+    const size_t scheme = out.find("://");
+    if (scheme != std::string::npos) {
+        const size_t authorityEnd = out.find_first_of("/?", scheme + 3);
+        const size_t at = out.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd);
+        if (at != std::string::npos && at > scheme) {
+            const size_t colon = out.find(':', scheme + 3);
+            if (colon != std::string::npos && colon < at) {
+                out.replace(colon + 1, at - colon - 1, "***");
+            }
+        }
+    }
+    // password=... among the parameters
+    for (size_t p = out.find("password="); p != std::string::npos; p = out.find("password=", p + 1)) {
+        if (p > 0 && out[p - 1] != '?' && out[p - 1] != '&') {
+            continue;
+        }
+        const size_t end = out.find('&', p);
+        out.replace(p + 9, (end == std::string::npos ? out.size() : end) - p - 9, "***");
+    }
+    return out;
+}
+
+std::shared_ptr<Backend> connect(const ConnectSettings &settings)
+{
+    PGconn *c = openServer(settings.path, settings.user, settings.password);
+    try {
+        initSession(c);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    auto conn = std::make_shared<PgConnection>(c, upperAscii(PQuser(c)));
+    std::lock_guard<std::mutex> lock(registryMutex);
+    registry()[conn->handle()] = conn;
+    return conn;
+}
+
+std::shared_ptr<Backend> find(Handle handle)
+{
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto it = registry().find(handle);
+    return it == registry().end() ? nullptr : it->second.lock();
+}
+
+namespace {
+
+// Oracle behaviour that neither PostgreSQL nor orafce gives, installed once per database. The
+// operators in korva_pg come before pg_catalog's in every session's search path, so they take
+// the place of the built-in ones of the same argument types.
+const char *const kHelperSchema = R"SQL(
+CREATE SCHEMA korva_pg;
+GRANT USAGE ON SCHEMA korva_pg TO PUBLIC;
+-- A number as Oracle writes it: no trailing zeros, no zero before the point.
+CREATE FUNCTION korva_pg.txt(n numeric) RETURNS text LANGUAGE sql IMMUTABLE
+  AS $$ SELECT regexp_replace(pg_catalog.trim_scale(n)::text, '^(-?)0\.', '\1.') $$;
+CREATE FUNCTION korva_pg.txt(v anynonarray) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION korva_pg.txt(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE FUNCTION korva_pg.txt(v integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE FUNCTION korva_pg.txt(v bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+-- || ignores NULL; the result of two NULLs (or empty texts) is NULL.
+CREATE FUNCTION korva_pg.cat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE
+  AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
+CREATE FUNCTION korva_pg.cat(a text, b anynonarray) RETURNS text LANGUAGE sql IMMUTABLE
+  AS $$ SELECT nullif(pg_catalog.concat(a, korva_pg.txt(b)), '') $$;
+CREATE FUNCTION korva_pg.cat(a anynonarray, b text) RETURNS text LANGUAGE sql IMMUTABLE
+  AS $$ SELECT nullif(pg_catalog.concat(korva_pg.txt(a), b), '') $$;
+CREATE OPERATOR korva_pg.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = korva_pg.cat);
+CREATE OPERATOR korva_pg.|| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = korva_pg.cat);
+CREATE OPERATOR korva_pg.|| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = korva_pg.cat);
+-- / is real division, whatever the operands' kind.
+CREATE FUNCTION korva_pg.div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT
+  AS $$ SELECT pg_catalog.trim_scale(pg_catalog.numeric_div(a, b)) $$;
+CREATE FUNCTION korva_pg.div(a integer, b integer) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT
+  AS $$ SELECT korva_pg.div(a::numeric, b::numeric) $$;
+CREATE FUNCTION korva_pg.div(a bigint, b bigint) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT
+  AS $$ SELECT korva_pg.div(a::numeric, b::numeric) $$;
+CREATE OPERATOR korva_pg./ (LEFTARG = numeric, RIGHTARG = numeric, FUNCTION = korva_pg.div);
+CREATE OPERATOR korva_pg./ (LEFTARG = integer, RIGHTARG = integer, FUNCTION = korva_pg.div);
+CREATE OPERATOR korva_pg./ (LEFTARG = bigint, RIGHTARG = bigint, FUNCTION = korva_pg.div);
+-- Oracle's two-argument REPLACE removes; TO_CHAR of a number writes it as Oracle does.
+CREATE FUNCTION korva_pg.replace(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE
+  AS $$ SELECT pg_catalog.replace(a, b, '') $$;
+CREATE FUNCTION korva_pg.to_char(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
+-- Text functions take numbers as Oracle does, written as Oracle writes them.
+CREATE FUNCTION korva_pg.upper(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
+CREATE FUNCTION korva_pg.lower(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
+-- A number too wide for its format is all hashes in Oracle, the sign's place included.
+CREATE FUNCTION korva_pg.to_char(n numeric, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+  AS $$ SELECT CASE WHEN pg_catalog.strpos(r, '#') > 0 THEN pg_catalog.repeat('#', pg_catalog.length(r)) ELSE r END
+        FROM (SELECT pg_catalog.to_char(n, f) AS r) x $$;
+CREATE FUNCTION korva_pg.to_char(n integer, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
+CREATE FUNCTION korva_pg.to_char(n bigint, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
+CREATE FUNCTION korva_pg.to_char(n double precision, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
+CREATE FUNCTION korva_pg.hextoraw(h text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT pg_catalog.decode(h, 'hex') $$;
+CREATE FUNCTION korva_pg.rawtohex(b bytea) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT pg_catalog.upper(pg_catalog.encode(b, 'hex')) $$;
+-- SYSDATE: the local clock (moved by the session's test offset), to the second.
+CREATE FUNCTION korva_pg.sysdate() RETURNS oracle.date LANGUAGE sql STABLE
+  AS $$ SELECT pg_catalog.date_trunc('second', LOCALTIMESTAMP
+       + pg_catalog.make_interval(secs => coalesce(nullif(pg_catalog.current_setting('korva.clock_offset', true), ''), '0')::numeric * 86400))::oracle.date $$;
+-- Role passwords: bcrypt hashes that only the definer's function reads.
+CREATE TABLE korva_pg.role_secret (role_name text PRIMARY KEY, hash text NOT NULL);
+REVOKE ALL ON korva_pg.role_secret FROM PUBLIC;
+CREATE FUNCTION korva_pg.role_password_ok(r text, p text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, public
+  AS $$ SELECT coalesce((SELECT hash = public.crypt(p, hash) FROM korva_pg.role_secret WHERE role_name = upper(r)), false) $$;
+)SQL";
+
+QStringList resourceScripts(const QString &folder)
+{
+    QDir dir(QStringLiteral(":/korva/") + folder);
+    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (QString &f : files) {
+        f = dir.filePath(f);
+    }
+    return files;
+}
+
+}  // namespace
+
+void createDatabase(const std::string &uri, const CreateOptions &options)
+{
+    if (options.password.empty()) {
+        throw Error::ora(988, "missing or invalid password(s)");
+    }
+    // The URI's own user sets up: it must be allowed to create roles.
+    PGconn *raw = openServer(uri, "", "");
+    auto conn = std::make_shared<PgConnection>(raw, upperAscii(PQuser(raw)));
+    {
+        Result exists(PQexec(raw, "SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
+        if (exists.ok() && PQntuples(exists.get()) > 0) {
+            throw Error::ora(1501, "CREATE DATABASE failed: " + displayUri(uri) + " already holds the module's schemas");
+        }
+    }
+    conn->command("CREATE EXTENSION IF NOT EXISTS orafce");
+    conn->command("CREATE EXTENSION IF NOT EXISTS pgcrypto");
+    // One transaction: a failing script leaves nothing half-made behind (roles included).
+    conn->begin();
+    try {
+        conn->command(kHelperSchema);
+        initSession(raw);
+        for (const char *schema : kSchemas) {
+            conn->command("CREATE SCHEMA " + lowerAscii(schema));
+        }
+        QStringList scripts = resourceScripts(QStringLiteral("schema"));
+        if (options.demo) {
+            scripts += resourceScripts(QStringLiteral("demo"));
+        }
+        for (const QString &file : scripts) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                throw Error::ora(600, "internal error code, arguments: [missing script " + file.toStdString() + "]");
+            }
+            for (const std::string &stmt : splitScript(f.readAll().toStdString())) {
+                try {
+                    const std::string text = translateSchemaStatement(stmt);
+                    if (!text.empty()) {
+                        conn->command(text);
+                    }
+                } catch (const Error &e) {
+                    throw Error(e.code(), std::string(e.what()) + "\n(" + QFileInfo(file).fileName().toStdString() + ": "
+                                              + stmt.substr(0, 300) + ")",
+                                stmt);
+                }
+            }
+        }
+        conn->command(serverRoutines());
+        // Roles are the server's: the application role, and the login user who holds it
+        // (NOINHERIT: its rights count only once SET ROLE enables it, as in Oracle).
+        const std::string role = "korva_user";
+        const std::string login = lowerAscii(options.user);
+        Result haveRole(PQexecParams(raw, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr,
+                                     std::vector<const char *>{role.c_str()}.data(), nullptr, nullptr, 0));
+        if (PQntuples(haveRole.get()) == 0) {
+            conn->command("CREATE ROLE " + role + " NOLOGIN");
+        }
+        // The password reaches the server only as a SCRAM verifier, never as itself.
+        char *verifier = PQencryptPasswordConn(raw, options.password.c_str(), login.c_str(), nullptr);
+        if (!verifier) {
+            throw Error::ora(988, "missing or invalid password(s)");
+        }
+        std::string verifierText = verifier;
+        PQfreemem(verifier);
+        Result haveUser(PQexecParams(raw, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr,
+                                     std::vector<const char *>{login.c_str()}.data(), nullptr, nullptr, 0));
+        const std::string verb = PQntuples(haveUser.get()) == 0 ? "CREATE" : "ALTER";
+        conn->command(verb + " ROLE " + quoteName(login) + " LOGIN NOINHERIT CREATEROLE PASSWORD '" + verifierText + "'");
+        conn->command("GRANT " + role + " TO " + quoteName(login));
+        for (const char *schema : kSchemas) {
+            const std::string s = lowerAscii(schema);
+            for (const std::string &grantee : {role, quoteName(login)}) {
+                conn->command("GRANT USAGE ON SCHEMA " + s + " TO " + grantee);
+                conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + s + " TO " + grantee);
+                conn->command("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + s + " TO " + grantee);
+            }
+            // The login user is the administrator: it creates objects, which the role reaches too.
+            conn->command("GRANT CREATE ON SCHEMA " + s + " TO " + quoteName(login));
+            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + quoteName(login) + " IN SCHEMA " + s
+                          + " GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + role);
+            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + quoteName(login) + " IN SCHEMA " + s
+                          + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + role);
+        }
+        conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON dba_jobs TO " + role + ", " + quoteName(login));
+        if (!options.rolePassword.empty()) {
+            conn->run("INSERT INTO korva_pg.role_secret (role_name, hash) VALUES ('KORVA_USER', public.crypt($1, public.gen_salt('bf', 8))) "
+                      "ON CONFLICT (role_name) DO UPDATE SET hash = EXCLUDED.hash",
+                      {Value::text(options.rolePassword)}, nullptr, "INSERT INTO korva_pg.role_secret");
+        }
+        conn->commit();
+    } catch (...) {
+        conn->rollback();
+        throw;
+    }
+}
+
+}  // namespace korva::db::pg
