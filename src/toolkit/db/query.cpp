@@ -38,7 +38,9 @@ struct Query::Row {
     // The packed values follow: the column count, for more than a few columns a table of each
     // value's offset, then one tagged value per column.
 
-    static Row *pack(const std::vector<Variant> &values);
+    // `body` is scratch space the caller may reuse from row to row (no thread_local here: it would
+    // keep the plug-in from being unloaded).
+    static Row *pack(const std::vector<Variant> &values, std::vector<unsigned char> &body);
     static Row *inserted(std::size_t columns);
     static void release(Row *row) noexcept;
 
@@ -284,11 +286,10 @@ const unsigned char *skipValue(const unsigned char *p)
 
 }  // namespace
 
-Query::Row *Query::Row::pack(const std::vector<Variant> &values)
+Query::Row *Query::Row::pack(const std::vector<Variant> &values, std::vector<unsigned char> &body)
 {
     static_assert(sizeof(Row) == 16, "a row's header is counted in every row a dataset holds");
     static_assert(alignof(Changed) >= 8, "the row keeps its flags in the pointer's low bits");
-    thread_local std::vector<unsigned char> body;
     body.clear();
     const std::size_t n = values.size();
     putVarint(body, n);
@@ -311,7 +312,8 @@ Query::Row *Query::Row::pack(const std::vector<Variant> &values)
 
 Query::Row *Query::Row::inserted(std::size_t columns)
 {
-    Row *row = pack({});
+    std::vector<unsigned char> body;
+    Row *row = pack({}, body);
     Changed &c = row->change();
     c.values.assign(columns, Variant());
     c.hasSeq = true;
@@ -649,6 +651,7 @@ bool Query::readRows(korva::db::Statement &statement, const std::vector<DataType
     const std::size_t columns = types.size();
     std::vector<Variant> values;
     values.reserve(columns);
+    std::vector<unsigned char> packed;
     for (int got = 0; got < count; ++got) {
         if (!statement.fetch()) {
             statement.close();
@@ -658,7 +661,7 @@ bool Query::readRows(korva::db::Statement &statement, const std::vector<DataType
         for (std::size_t c = 0; c < columns; ++c) {
             values.push_back(fieldValueFromDb(statement.value(int(c)), types[c]));
         }
-        RowRef row(Row::pack(values));
+        RowRef row(Row::pack(values, packed));
         row->setInDatabase();
         out.push_back(std::move(row));
     }
@@ -765,7 +768,8 @@ void Query::open()
                     // Read this way: packed again rather than marked as changed.
                     std::vector<Variant> values = row->values();
                     values[i] = Variant(v.toDouble());
-                    RowRef repacked(Row::pack(values));
+                    std::vector<unsigned char> packed;
+                    RowRef repacked(Row::pack(values, packed));
                     repacked->setInDatabase();
                     repacked->readSeq = row->readSeq;
                     row = std::move(repacked);
