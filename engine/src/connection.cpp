@@ -3,12 +3,11 @@
 
 #include "oranum.h"
 #include "pg/backend.h"
+#include "setup.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -1903,20 +1902,6 @@ Translation translateForTest(const std::string &oracleSql)
     return {r.sql, r.params};
 }
 
-namespace {
-
-QStringList resourceScripts(const QString &folder)
-{
-    QDir dir(QStringLiteral(":/korva/") + folder);
-    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (QString &f : files) {
-        f = dir.filePath(f);
-    }
-    return files;
-}
-
-}  // namespace
-
 void createDatabase(const std::string &path, const CreateOptions &options)
 {
     if (pg::isServerUri(path)) {
@@ -1939,21 +1924,11 @@ void createDatabase(const std::string &path, const CreateOptions &options)
         conn->begin();
         conn->execInternal("CREATE TABLE \"KORVA$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_NUMBER INTEGER NOT NULL, "
                            "INCREMENT_BY INTEGER NOT NULL)");
-        QStringList scripts = resourceScripts(QStringLiteral("schema"));
-        if (options.demo) {
-            scripts += resourceScripts(QStringLiteral("demo"));
-        }
-        for (const QString &file : scripts) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) {
-                throw Error::ora(600, "internal error code, arguments: [missing script " + file.toStdString() + "]");
-            }
+        for (const SetupScript &script : setupScripts(options.demo)) {
             try {
-                s->executeScript(f.readAll().toStdString());
+                s->executeScript(script.text);
             } catch (const Error &e) {
-                throw Error(e.code(), std::string(e.what()) + "\n(" + QFileInfo(file).fileName().toStdString() + ": "
-                                          + e.statement().substr(0, 300) + ")",
-                            e.statement());
+                throw inScript(e, script.file, e.statement());
             }
         }
         const std::string role = "KORVA_USER";

@@ -1068,12 +1068,17 @@ std::string wordMatch(const std::string &pattern)
     return match;
 }
 
+const std::vector<std::string> &hostSchemas()
+{
+    static const std::vector<std::string> schemas = {"KORVA",     "KORVA_MAT", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN",
+                                                     "KORVA_GER", "KORVA_PCP", "KORVA_RH",  "KORVA_MAN"};
+    return schemas;
+}
+
 bool isSchemaName(const std::string &n)
 {
-    static const std::unordered_set<std::string> schemas = {
-        "KORVA", "KORVA_MAT", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN", "KORVA_GER",
-        "KORVA_PCP", "KORVA_RH", "KORVA_MAN", "SYS"};
-    return schemas.count(n) > 0;
+    const auto &schemas = hostSchemas();
+    return n == "SYS" || std::find(schemas.begin(), schemas.end(), n) != schemas.end();
 }
 
 std::string quoteIdent(const std::string &name)

@@ -27,7 +27,9 @@ std::vector<Token> tokenize(const std::string &text);
 // above any real statement, below what SQLite's parser stack takes (about 90 parentheses).
 constexpr int maxNesting = 64;
 
-// Every schema name of the host that resolves as written.
+// The schemas of the host's own objects (set-up creates them on a server).
+const std::vector<std::string> &hostSchemas();
+// Every schema name of the host that resolves as written: those and SYS.
 bool isSchemaName(const std::string &upperName);
 // "KORVA_MAT.PARAMETRO_MATERIAIS" -> "KORVA_MAT.PARAMETRO_MATERIAIS" quoted for SQLite.
 std::string quoteIdent(const std::string &name);

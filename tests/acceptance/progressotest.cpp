@@ -57,18 +57,7 @@ private slots:
     {
         m = std::make_unique<Module>();
         m->load();
-        m->db.exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (" + std::to_string(kFamilia)
-                   + ", 'Parafusos em volume')");
-        m->db.exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME) VALUES (" + std::to_string(kFamilia)
-                   + ", 1, 'Sextavados')");
-        m->db.session().begin();
-        for (int i = 1; i <= kMateriais; ++i) {
-            m->db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (:C, :N, "
-                           + std::to_string(kFamilia) + ", 1)",
-                       {{"C", korva::db::Value::integer(990000 + i)},
-                        {"N", korva::db::Value::text("Parafuso " + std::to_string(i))}});
-        }
-        m->db.session().commit();
+        acceptance::addFamily(*m, kFamilia, kMateriais, [](int i) { return 990000 + i; });
         QVERIFY(m->openList());
     }
 

@@ -77,19 +77,8 @@ private slots:
     {
         m = std::make_unique<Module>();
         m->load();
-        m->db.exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (" + std::to_string(kFamilia)
-                   + ", 'Parafusos em volume')");
-        m->db.exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME) VALUES (" + std::to_string(kFamilia)
-                   + ", 1, 'Sextavados')");
-        m->db.session().begin();
         // Codes out of name order, so that the last row is the engine's last, not the last inserted.
-        for (int i = 1; i <= kNaFamilia; ++i) {
-            m->db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (:C, :N, "
-                           + std::to_string(kFamilia) + ", 1)",
-                       {{"C", korva::db::Value::integer(880000 + (i * 7919) % 100000)},
-                        {"N", korva::db::Value::text("Parafuso " + std::to_string(i))}});
-        }
-        m->db.session().commit();
+        acceptance::addFamily(*m, kFamilia, kNaFamilia, [](int i) { return 880000 + (i * 7919) % 100000; });
         QVERIFY(m->openList());
     }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 
+#include <functional>
 #include <memory>
 
 namespace acceptance {
@@ -21,6 +22,22 @@ inline const QString kDetalhe = QStringLiteral("F_Parametros_Materiais_Detalhe")
 inline QString lines(const QStringList &list)
 {
     return list.join(QLatin1Char('\n'));
+}
+
+// A family of its own with one group and `count` materials "Parafuso 1".."Parafuso n", the i-th
+// coded `code(i)`, written in one transaction (a catalogue's family, at test speed).
+inline void addFamily(Module &m, int family, int count, const std::function<int(int)> &code)
+{
+    const std::string f = std::to_string(family);
+    m.db.exec("INSERT INTO KORVA_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (" + f + ", 'Parafusos em volume')");
+    m.db.exec("INSERT INTO KORVA_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME) VALUES (" + f + ", 1, 'Sextavados')");
+    m.db.session().begin();
+    for (int i = 1; i <= count; ++i) {
+        m.db.exec("INSERT INTO KORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (:C, :N, " + f
+                      + ", 1)",
+                  {{"C", korva::db::Value::integer(code(i))}, {"N", korva::db::Value::text("Parafuso " + std::to_string(i))}});
+    }
+    m.db.session().commit();
 }
 
 class Telas {

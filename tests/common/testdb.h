@@ -91,3 +91,17 @@ private:
     std::string path_;
     std::shared_ptr<korva::db::Session> session_;
 };
+
+// The Oracle error number a statement fails with (read to its end), 0 when it runs.
+inline int failureOf(korva::db::Session &s, const std::string &sql)
+{
+    try {
+        auto st = s.prepare(sql);
+        st->execute();
+        while (st->isQuery() && st->fetch()) {
+        }
+        return 0;
+    } catch (const korva::db::Error &e) {
+        return e.code();
+    }
+}

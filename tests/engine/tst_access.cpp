@@ -18,19 +18,6 @@ namespace {
 constexpr const char *kMaria = "MARIA";
 constexpr const char *kMariaPassword = "senha da Maria 1";
 
-// The error code a statement fails with, 0 when it runs.
-int failureOf(Session &s, const std::string &sql)
-{
-    try {
-        auto st = s.prepare(sql);
-        st->execute();
-        while (st->isQuery() && st->fetch()) {
-        }
-        return 0;
-    } catch (const Error &e) {
-        return e.code();
-    }
-}
 
 mode_t modeOf(const QString &path)
 {

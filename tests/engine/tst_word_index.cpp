@@ -91,18 +91,6 @@ int rawCount(const std::string &path, const std::string &sql)
     return n;
 }
 
-int failureOf(Session &s, const std::string &sql)
-{
-    try {
-        auto st = s.prepare(sql);
-        st->execute();
-        while (st->isQuery() && st->fetch()) {
-        }
-        return 0;
-    } catch (const Error &e) {
-        return e.code();
-    }
-}
 
 }  // namespace
 

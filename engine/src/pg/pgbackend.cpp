@@ -5,10 +5,8 @@
 // transaction each statement runs under a savepoint that a failure rolls back to. A query's rows
 // are read whole when it runs, so other statements may run on the connection between its fetches.
 #include "backend.h"
+#include "../setup.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QDir>
 
 #include <libpq-fe.h>
 
@@ -39,20 +37,6 @@ std::string lowerAscii(std::string s)
     return s;
 }
 
-std::string quoteName(const std::string &name)
-{
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') {
-            r += '"';
-        }
-    }
-    return r + "\"";
-}
-
-const char *const kSchemas[] = {"KORVA", "KORVA_MAT", "KORVA_FIS", "KORVA_FIN", "KORVA_VEN",
-                                "KORVA_GER", "KORVA_PCP", "KORVA_RH", "KORVA_MAN"};
 
 // The word after `"` in a server message: relation "x" does not exist -> x.
 std::string quotedInMessage(const std::string &msg)
@@ -685,7 +669,7 @@ void PgStatement::execute()
         if (PQntuples(ok.get()) != 1 || std::strcmp(PQgetvalue(ok.get(), 0, 0), "t") != 0) {
             throw Error::ora(1979, "missing or invalid password for role '" + role + "'", masked);
         }
-        conn_->command("SET ROLE " + quoteName(lowerAscii(role)));
+        conn_->command("SET ROLE " + sql::quoteIdent(lowerAscii(role)));
         return;
     }
     case sql::Kind::Block: {
@@ -927,16 +911,6 @@ CREATE FUNCTION korva_pg.role_password_ok(r text, p text) RETURNS boolean LANGUA
   AS $$ SELECT coalesce((SELECT hash = public.crypt(p, hash) FROM korva_pg.role_secret WHERE role_name = upper(r)), false) $$;
 )SQL";
 
-QStringList resourceScripts(const QString &folder)
-{
-    QDir dir(QStringLiteral(":/korva/") + folder);
-    QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (QString &f : files) {
-        f = dir.filePath(f);
-    }
-    return files;
-}
-
 }  // namespace
 
 void createDatabase(const std::string &uri, const CreateOptions &options)
@@ -960,28 +934,18 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
     try {
         conn->command(kHelperSchema);
         initSession(raw);
-        for (const char *schema : kSchemas) {
+        for (const std::string &schema : sql::hostSchemas()) {
             conn->command("CREATE SCHEMA " + lowerAscii(schema));
         }
-        QStringList scripts = resourceScripts(QStringLiteral("schema"));
-        if (options.demo) {
-            scripts += resourceScripts(QStringLiteral("demo"));
-        }
-        for (const QString &file : scripts) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) {
-                throw Error::ora(600, "internal error code, arguments: [missing script " + file.toStdString() + "]");
-            }
-            for (const std::string &stmt : splitScript(f.readAll().toStdString())) {
+        for (const SetupScript &script : setupScripts(options.demo)) {
+            for (const std::string &stmt : splitScript(script.text)) {
                 try {
                     const std::string text = translateSchemaStatement(stmt);
                     if (!text.empty()) {
                         conn->command(text);
                     }
                 } catch (const Error &e) {
-                    throw Error(e.code(), std::string(e.what()) + "\n(" + QFileInfo(file).fileName().toStdString() + ": "
-                                              + stmt.substr(0, 300) + ")",
-                                stmt);
+                    throw inScript(e, script.file, stmt);
                 }
             }
         }
@@ -1005,23 +969,23 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
         Result haveUser(PQexecParams(raw, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr,
                                      std::vector<const char *>{login.c_str()}.data(), nullptr, nullptr, 0));
         const std::string verb = PQntuples(haveUser.get()) == 0 ? "CREATE" : "ALTER";
-        conn->command(verb + " ROLE " + quoteName(login) + " LOGIN NOINHERIT CREATEROLE PASSWORD '" + verifierText + "'");
-        conn->command("GRANT " + role + " TO " + quoteName(login));
-        for (const char *schema : kSchemas) {
+        conn->command(verb + " ROLE " + sql::quoteIdent(login) + " LOGIN NOINHERIT CREATEROLE PASSWORD '" + verifierText + "'");
+        conn->command("GRANT " + role + " TO " + sql::quoteIdent(login));
+        for (const std::string &schema : sql::hostSchemas()) {
             const std::string s = lowerAscii(schema);
-            for (const std::string &grantee : {role, quoteName(login)}) {
+            for (const std::string &grantee : {role, sql::quoteIdent(login)}) {
                 conn->command("GRANT USAGE ON SCHEMA " + s + " TO " + grantee);
                 conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + s + " TO " + grantee);
                 conn->command("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + s + " TO " + grantee);
             }
             // The login user is the administrator: it creates objects, which the role reaches too.
-            conn->command("GRANT CREATE ON SCHEMA " + s + " TO " + quoteName(login));
-            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + quoteName(login) + " IN SCHEMA " + s
+            conn->command("GRANT CREATE ON SCHEMA " + s + " TO " + sql::quoteIdent(login));
+            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + sql::quoteIdent(login) + " IN SCHEMA " + s
                           + " GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO " + role);
-            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + quoteName(login) + " IN SCHEMA " + s
+            conn->command("ALTER DEFAULT PRIVILEGES FOR ROLE " + sql::quoteIdent(login) + " IN SCHEMA " + s
                           + " GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO " + role);
         }
-        conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON dba_jobs TO " + role + ", " + quoteName(login));
+        conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON dba_jobs TO " + role + ", " + sql::quoteIdent(login));
         if (!options.rolePassword.empty()) {
             conn->run("INSERT INTO korva_pg.role_secret (role_name, hash) VALUES ('KORVA_USER', public.crypt($1, public.gen_salt('bf', 8))) "
                       "ON CONFLICT (role_name) DO UPDATE SET hash = EXCLUDED.hash",
