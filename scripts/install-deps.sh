@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev libqt6sql6-sqlite
   poppler-utils xvfb xauth openbox xdotool imagemagick valgrind
   postgresql-15 postgresql-15-orafce libpq-dev
+  clang libclang-rt-14-dev  # the fuzz targets: clang's libFuzzer runtime is only recommended by clang
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# every test headless; any sanitizer report fails the run. It is not part of CI (a second full
-# build). The valgrind leak test is left out: valgrind cannot run sanitized programs.
+# every test headless (arguments go to ctest, e.g. -R to choose tests); any sanitizer report
+# fails the run. scripts/test.sh runs it in CI. The valgrind leak test is left out: valgrind
+# cannot run sanitized programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,4 +14,4 @@ export QT_QPA_PLATFORM=offscreen
 # Qt keeps caches alive until exit; leaks are looked for with valgrind in the leak tests instead.
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 900 -E '_leaks$'
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 900 -E '_leaks$' "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. Unit tests run on Qt's
+# Installs what is missing, builds everything and runs every test, then the fuzz targets and the
+# sanitizer build (scripts/fuzz.sh, scripts/sanitize.sh). Unit tests run on Qt's
 # offscreen platform; the acceptance suite and the painting check run on a real X server
 # (Xvfb with the openbox window manager), started here and stopped on the way out, because
 # offscreen rendering hides painting and window-manager faults. A throwaway PostgreSQL cluster
@@ -16,3 +17,19 @@ start_xserver
 # The server backend's tests run against a throwaway cluster (KORVA_PG_URI reaches ctest).
 start_pgcluster
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+# With no arguments (CI), also a minute of each fuzz target and the sanitizer build; arguments
+# choose tests and leave both out.
+if [ $# -eq 0 ]; then
+  fuzz_status=0
+  scripts/fuzz.sh 60 || fuzz_status=$?
+  # The sanitizer build costs about what the build and the tests above cost (compiling is as
+  # slow, the tests run about 1.5 times as long): the whole suite while the run so far leaves
+  # room under an hour, else the acceptance suite and the engine tests. Without the server
+  # cluster and the X server, as scripts/sanitize.sh runs on its own.
+  if [ "$SECONDS" -lt $((28 * 60)) ]; then
+    env -u KORVA_PG_URI -u DISPLAY scripts/sanitize.sh
+  else
+    env -u KORVA_PG_URI -u DISPLAY scripts/sanitize.sh -R '^(acceptance_|engine_|tst_catalogue$|korva_sql_tool$)'
+  fi
+  exit "$fuzz_status"
+fi

@@ -46,6 +46,11 @@ bool textFunction(const std::string &n)
 constexpr char wordBegin = '\x01';
 constexpr char wordEnd = '\x02';
 
+bool holdsMarks(const std::string &text)
+{
+    return text.find_first_of(std::string{wordBegin, wordEnd}) != std::string::npos;
+}
+
 // The translation with the marked parts left out (keep = false) or kept without the marks.
 std::string wordForm(const std::string &sql, bool keep)
 {
@@ -129,7 +134,7 @@ private:
     void wordSearches(std::vector<Elem> &v)
     {
         if (!cat_.wordIndex || v.empty() || v[0].k != Elem::Word || v[0].sql != "SELECT"
-            || src_.find_first_of(std::string{wordBegin, wordEnd}) != std::string::npos) {
+            || holdsMarks(src_)) {
             return;
         }
         size_t from = 0;
@@ -431,6 +436,11 @@ private:
             std::string name;
             if (parts.size() == 1) {
                 name = upperPart(parts[0]);
+                // The name goes into the SQL as written: only a plain one (a quoted name holds any
+                // text, '#' and '$' start SQLite's binds).
+                if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos) {
+                    fail(904, '"' + name + "\": invalid identifier");
+                }
                 if (name == "CAST") {
                     elems.push_back(term(castCall(k + 1, j), TermKind::Other, i, j));
                     return j + 1;
@@ -778,6 +788,15 @@ private:
         while (end < v.size() && !(v[end].k == Elem::Word && (v[end].sql == "FROM" || v[end].sql == "INTO"))) {
             ++end;
         }
+        // Without FROM the list would take in the clauses after it, and each item's heading
+        // would land behind them; Oracle refuses such a select.
+        for (size_t k = b; end == v.size() && k < end; ++k) {
+            const std::string &w = v[k].sql;
+            if (v[k].k == Elem::Word && (w == "WHERE" || w == "GROUP" || w == "HAVING" || w == "ORDER" || w == "UNION"
+                                         || w == "MINUS" || w == "INTERSECT" || w == "EXCEPT")) {
+                fail(923, "FROM keyword not found where expected");
+            }
+        }
         std::vector<ValueType> hints;
         bool star = false;
         size_t itemStart = b;
@@ -799,6 +818,11 @@ private:
                 } else if (n == 1 && first.tk == TermKind::Star) {
                     star = true;
                 } else if (!aliased && !plain) {
+                    // A text literal or a keyword is no alias in Oracle (SQLite would take either
+                    // as one), and the heading's AS would follow it.
+                    if (n >= 2 && (lastEl.k == Elem::Word || (lastEl.tk == TermKind::StrLit && isTerm(v[k - 2])))) {
+                        fail(923, "FROM keyword not found where expected");
+                    }
                     lastEl.sql += " AS \"" + heading(first, lastEl) + "\"";
                 }
                 const Elem &valueEl = aliased ? v[k - 2 - (v[k - 2].k == Elem::Word ? 1 : 0)] : first;
@@ -1149,7 +1173,9 @@ Result translate(const std::string &source, const std::vector<Token> &toks, size
     Translator t(source, toks, catalog, r);
     r.sql = t.level(b, e, true);
     r.kind = classify(toks);
-    if (r.sql.find(wordBegin) != std::string::npos) {
+    // Marks come only from wordSearches, which adds none to a text that holds the mark
+    // characters itself: there they are the text's own (a literal, a quoted name) and stay.
+    if (!holdsMarks(source) && r.sql.find(wordBegin) != std::string::npos) {
         r.sqlWords = wordForm(r.sql, true);
         r.sql = wordForm(r.sql, false);
     }
@@ -1162,7 +1188,10 @@ std::string translateExpression(const std::string &source, const std::vector<Tok
     Result r;
     r.params = params;
     Translator t(source, toks, catalog, r);
-    std::string sql = wordForm(t.level(b, e, false), false);
+    std::string sql = t.level(b, e, false);
+    if (!holdsMarks(source)) {
+        sql = wordForm(sql, false);
+    }
     params = r.params;
     return sql;
 }

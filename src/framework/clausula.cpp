@@ -1,5 +1,7 @@
 #include "clausula.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include <QSet>
 
 #include <vector>
@@ -442,33 +444,31 @@ QString RecusaCriterio::mensagem() const
     case Recusa::Nenhuma:
         return QString();
     case Recusa::TextoAberto:
-        return QStringLiteral("O critério tem um texto ou nome entre aspas (%1) que não se fecha.").arg(trecho);
+        return tk::traduzModelo("O critério tem um texto ou nome entre aspas (%1) que não se fecha.", trecho);
     case Recusa::Comentario:
-        return QStringLiteral("O critério não pode conter comentários (\"%1\").").arg(trecho);
+        return tk::traduzModelo("O critério não pode conter comentários (\"%1\").", trecho);
     case Recusa::Caractere:
-        return QStringLiteral("O critério contém o caractere \"%1\", que não é válido.").arg(trecho);
+        return tk::traduzModelo("O critério contém o caractere \"%1\", que não é válido.", trecho);
     case Recusa::Separador:
-        return QStringLiteral("O critério não pode conter \"%1\": ele é uma condição, não um comando.").arg(trecho);
+        return tk::traduzModelo("O critério não pode conter \"%1\": ele é uma condição, não um comando.", trecho);
     case Recusa::Parenteses:
         return trecho == QLatin1String(")")
-                   ? QStringLiteral("O critério fecha um parêntese que não abriu (\")\").")
-                   : QStringLiteral("O critério abre um parêntese que não fecha (\"(\").");
+                   ? tk::traduzModelo("O critério fecha um parêntese que não abriu (\")\").")
+                   : tk::traduzModelo("O critério abre um parêntese que não fecha (\"(\").");
     case Recusa::Conjunto:
-        return QStringLiteral("O critério não pode conter \"%1\": ele filtra as linhas da tela e não junta outras consultas.")
-            .arg(trecho);
+        return tk::traduzModelo("O critério não pode conter \"%1\": ele filtra as linhas da tela e não junta outras consultas.", trecho);
     case Recusa::Subconsulta:
-        return QStringLiteral("O critério não pode conter consultas (\"%1\"); use condições sobre os campos da tela.")
-            .arg(trecho);
+        return tk::traduzModelo("O critério não pode conter consultas (\"%1\"); use condições sobre os campos da tela.", trecho);
     case Recusa::AlteraDados:
-        return QStringLiteral("O critério não pode conter \"%1\".").arg(trecho);
+        return tk::traduzModelo("O critério não pode conter \"%1\".", trecho);
     case Recusa::Sequencia:
-        return QStringLiteral("O critério não pode usar sequências (\"%1\").").arg(trecho);
+        return tk::traduzModelo("O critério não pode usar sequências (\"%1\").", trecho);
     case Recusa::Rotina:
-        return QStringLiteral("O critério não pode usar rotinas nem objetos do banco (\"%1\").").arg(trecho);
+        return tk::traduzModelo("O critério não pode usar rotinas nem objetos do banco (\"%1\").", trecho);
     case Recusa::Funcao:
-        return QStringLiteral("O critério não pode usar a função \"%1\".").arg(trecho);
+        return tk::traduzModelo("O critério não pode usar a função \"%1\".", trecho);
     case Recusa::Parametro:
-        return QStringLiteral("O critério não pode conter o parâmetro \"%1\", que a tela não fornece.").arg(trecho);
+        return tk::traduzModelo("O critério não pode conter o parâmetro \"%1\", que a tela não fornece.", trecho);
     }
     return QString();
 }
@@ -524,6 +524,18 @@ RecusaCriterio ExaminaCriterio(const QString &criterio, const QStringList &param
         for (const QString &parte : partes) {
             if (parte == QLatin1String("NEXTVAL") || parte == QLatin1String("CURRVAL")) {
                 return {Recusa::Sequencia, escrito};
+            }
+        }
+        // A bare keyword stays a keyword before a dot ("DELETE.X" names no alias's column).
+        if (partes.size() > 1 && t.tipo == Tipo::Nome) {
+            if (OperadoresConjunto().contains(t.texto)) {
+                return {Recusa::Conjunto, t.escrito};
+            }
+            if (t.texto == QLatin1String("SELECT") || t.texto == QLatin1String("WITH") || t.texto == QLatin1String("VALUES")) {
+                return {Recusa::Subconsulta, t.escrito};
+            }
+            if (PalavrasProibidas().contains(t.texto)) {
+                return {Recusa::AlteraDados, t.escrito};
             }
         }
         if (partes.size() == 1 && t.tipo == Tipo::Nome) {

@@ -26,6 +26,8 @@ private slots:
     void statementGivesOraclesResult();
     void statementFailsWithOraclesError_data();
     void statementFailsWithOraclesError();
+    void malformedSelectListIsRefused();
+    void calledNamesAreOnlyNames();
     void columnsAreHeadedAsOracleHeadsThem();
     void datesComeBackTypedAsDates();
     void ordersPutNullsWhereOracleDoes();
@@ -146,6 +148,47 @@ void ConformanceTest::statementFailsWithOraclesError()
         QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'))), e.what());
     }
     QCOMPARE(db_.scalar("SELECT COUNT(*) FROM DUAL").toInteger(), 1);
+}
+
+// A select list that runs into WHERE or GROUP BY, or an item followed by a text literal or a
+// keyword as if it were an alias, is Oracle's ORA-00923: not a statement whose column headings
+// end up behind the clauses or after a second alias.
+void ConformanceTest::malformedSelectListIsRefused()
+{
+    if (onServer()) {
+        QSKIP("the server's translation leaves a missing FROM to the server");
+    }
+    for (const char *statement : {"SELECT 1 WHERE 1 = 1", "SELECT (SELECT 1 + 1 WHERE 1 = 1) FROM DUAL",
+                                  "SELECT DUMMY FROM DUAL WHERE DUMMY IN (SELECT 'X' GROUP BY 1)",
+                                  "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, 2 WHERE 1 = 1",
+                                  "SELECT DUMMY || 'a' 'b' FROM DUAL", "SELECT DUMMY ASC FROM DUAL"}) {
+        try {
+            db_.scalar(statement);
+            QFAIL(statement);
+        } catch (const Error &e) {
+            QVERIFY2(e.code() == 923, e.what());
+        }
+    }
+    QCOMPARE(db_.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = 2").toInteger(), 0);
+}
+
+// A called name reaches SQLite as written, so only a plain one is a function: a quoted name
+// holding SQL, or one with '#' (a bind to SQLite), is Oracle's ORA-00904.
+void ConformanceTest::calledNamesAreOnlyNames()
+{
+    if (onServer()) {
+        QSKIP("the server's translation has its own function names");
+    }
+    for (const char *statement : {"SELECT \"1) FROM DUAL UNION SELECT DUMMY FROM DUAL --\"(1) FROM DUAL",
+                                  "SELECT SU#BSTR('ABC', 5) FROM DUAL"}) {
+        try {
+            db_.scalar(statement);
+            QFAIL(statement);
+        } catch (const Error &e) {
+            QVERIFY2(e.code() == 904, e.what());
+        }
+    }
+    QCOMPARE(QString::fromStdString(db_.scalar("SELECT \"UPPER\"('a') FROM DUAL").toText()), QStringLiteral("A"));
 }
 
 void ConformanceTest::columnsAreHeadedAsOracleHeadsThem()

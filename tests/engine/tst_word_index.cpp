@@ -166,6 +166,11 @@ void WordIndexTest::searchesGiveTheScansRows_data()
     shape("union", "SELECT C FROM (SELECT CODIGO_MATERIAL C, NOME N FROM KORVA_MAT.MATERIAL WHERE CODIGO_MATERIAL = 1 "
                    "UNION ALL SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL FROM KORVA_MAT.FORNECEDOR) WHERE UPPER(N) LIKE :P",
           {50}, false);
+    // The text's own characters 1 and 2 (in literals here) are not the translator's marks
+    // around the narrowing: taken as marks, they cut "CODIGO_MATERIAL = 2" out of the condition.
+    shape("mark characters in the text", "SELECT CODIGO_MATERIAL FROM KORVA_MAT.MATERIAL WHERE NOME <> 'a\x01' "
+                                         "AND CODIGO_MATERIAL = 2 AND NOME <> '\x02" "b' AND UPPER(NOME) LIKE :P",
+          {2}, false);
     QTest::newRow("literal pattern") << QStringLiteral("SELECT CODIGO_MATERIAL FROM KORVA_MAT.MATERIAL WHERE UPPER(NOME) LIKE '%DE %'")
                                      << QVariant() << QList<int>{2, 3, 8} << true;
 }

@@ -266,6 +266,9 @@ void ClausulaTest::criterionScreening_data()
 
     // Writers, sequences and routines, also when the name is quoted.
     QTest::newRow("update word") << "a = 1 and update" << int(Recusa::AlteraDados) << "update";
+    QTest::newRow("keyword before a dot") << "begin .ull = 1" << int(Recusa::AlteraDados) << "begin";
+    QTest::newRow("set operator before a dot") << "a = 1 union.x" << int(Recusa::Conjunto) << "union";
+    QTest::newRow("select before a dot") << "a in (select.x from dual)" << int(Recusa::Subconsulta) << "select";
     QTest::newRow("anonymous block") << "begin null" << int(Recusa::AlteraDados) << "begin";
     QTest::newRow("sequence") << "CODIGO = KORVA_MAT.SQ_T.nextval" << int(Recusa::Sequencia) << "KORVA_MAT.SQ_T.nextval";
     QTest::newRow("sequence quoted") << "CODIGO < KORVA_MAT.SQ_T.\"NEXTVAL\"" << int(Recusa::Sequencia)

@@ -179,9 +179,11 @@ QString EditMask::editText(const QString &value) const
         while (end < m_positions.size() && !m_positions[end].literal) {
             ++end;
         }
-        const QChar stop = end < m_positions.size() ? m_positions[end].character : QChar();
+        // The last section takes the rest; a NUL literal is a stop like any other character.
+        const bool last = end == m_positions.size();
+        const QChar stop = last ? QChar() : m_positions[end].character;
         QString piece;
-        while (valueIndex < value.size() && (stop.isNull() || value.at(valueIndex) != stop)) {
+        while (valueIndex < value.size() && (last || value.at(valueIndex) != stop)) {
             piece += value.at(valueIndex++);
         }
         const int width = int(end - start);

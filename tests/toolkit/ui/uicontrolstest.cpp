@@ -312,6 +312,9 @@ void UiControlsTest::editMaskFormsTextAndValue_data()
     QTest::newRow("literals not saved") << "00/00/0000;0;_" << "05032024" << "05/03/2024" << "05032024" << true;
     QTest::newRow("zip code") << "00000\\-000;1;_" << "01310-100" << "01310-100" << "01310-100" << true;
     QTest::newRow("zip code partial") << "00000\\-000;1;_" << "0131" << "0131_-___" << "0131-" << false;
+    // A NUL literal ends its section as any other literal does.
+    QTest::newRow("nul literal") << QStringLiteral("C0%1").arg(QChar(0)) << QString(QChar(0))
+                                 << QStringLiteral("__%1").arg(QChar(0)) << QString(QChar(0)) << false;
 }
 
 void UiControlsTest::editMaskFormsTextAndValue()
