@@ -7,7 +7,10 @@ namespace host {
 std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
 {
     const std::string user = korva::db::setting("user_name", "KORVA");
-    if (!QFileInfo::exists(path)) {
+    // A server is never set up behind the user's back: korva-sql --init-demo does it, as the
+    // server's administrator, and the settings hold the passwords it was given.
+    const bool server = korva::db::isServerConnection(path.toStdString());
+    if (!server && !QFileInfo::exists(path)) {
         korva::db::CreateOptions options;
         options.demo = true;
         options.user = user;
@@ -30,7 +33,8 @@ void setCompany(korva::db::Session &session, int company)
 void writeSessionRows(korva::db::Session &session, const QString &databasePath, int language, int company)
 {
     const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("SERVER NAME"), databasePath},
+        // The connection text as the user gave it, but never a password it may carry.
+        {QStringLiteral("SERVER NAME"), QString::fromStdString(korva::db::shownConnection(databasePath.toStdString()))},
         {QStringLiteral("USER NAME"), QString::fromStdString(session.user())},
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},

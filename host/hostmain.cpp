@@ -1,8 +1,9 @@
 // korva-host: a stand-in for the host ERP that loads the supplies-parameters plug-in.
 //
-//   korva-host --db PATH [--language N] [--company N] [--modal|--modeless] [--screenshot FILE]
+//   korva-host --db PATH|URI [--language N] [--company N] [--modal|--modeless] [--screenshot FILE]
 //
-// Opens (creating it with the demo data when missing) the embedded database, writes the
+// Opens (creating it with the demo data when missing) the embedded database, or connects to the
+// PostgreSQL server a postgresql:// URI names (set up beforehand by korva-sql), writes the
 // session rows, loads libparametros_materiais.so from its own folder, calls DBSync and offers
 // the module's screen from its menu. --modal/--modeless open the screen at once; --screenshot
 // saves the first window the module shows and exits.
@@ -119,8 +120,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Host stand-in that loads the supplies-parameters module."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Embedded database file (created with the demo data when missing)."),
-                      QStringLiteral("PATH")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Embedded database file (created with the demo data when missing), or the "
+                                                     "postgresql:// URI of a server database set up by korva-sql --init-demo."),
+                      QStringLiteral("PATH|URI")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                       QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Current company."), QStringLiteral("N"),

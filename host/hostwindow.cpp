@@ -82,7 +82,7 @@ void HostWindow::buildMenus()
 void HostWindow::updateStatus()
 {
     status_->setText(QStringLiteral("Banco: %1   Empresa: %2   Idioma: %3")
-                         .arg(databasePath_)
+                         .arg(QString::fromStdString(korva::db::shownConnection(databasePath_.toStdString())))
                          .arg(company_)
                          .arg(QString::fromUtf8(kLanguages[std::clamp(language_, 1, 3) - 1].caption)));
 }

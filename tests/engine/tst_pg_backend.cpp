@@ -51,6 +51,7 @@ private slots:
     void interruptCancelsTheRunningStatement();
     void setRoleChecksTheRolePassword();
     void hostRoutinesRunInTheServer();
+    void cursorLoopsAndTheUserDictionary();
     void korvaSqlSetsUpADemoDatabase();
     void cleanupTestCase();
 
@@ -278,6 +279,58 @@ void PgBackendTest::hostRoutinesRunInTheServer()
     QCOMPARE(st->value(0).toDayNumber(), korva::db::dayNumberFromCivil({2026, 12, 16, 7, 30, 0}));
     first->execute("BEGIN KORVA.PKG_NOTIFICACAO.DROP_JOB_NOTIFICACAO(990001); END;");
     QCOMPARE(errorCode([&] { first->execute("BEGIN KORVA.PKG_NOTIFICACAO.DROP_JOB_NOTIFICACAO(990001); END;"); }), 23421);
+}
+
+// A block's FOR loop reads its cursor's rows before its writes and binds each row's columns; a
+// failing write in it undoes the whole block. SYS.USER$ and SYS.SYSAUTH$ show the server's roles.
+void PgBackendTest::cursorLoopsAndTheUserDictionary()
+{
+    testserver::Database db(false, kUser, kPassword, kRolePassword);
+    auto s = open(db);
+    s->execute("CREATE TABLE KORVA_MAT.LAÇO (ID NUMBER PRIMARY KEY, GRUPO NUMBER, VALOR NUMBER)");
+    for (int id = 1; id <= 4; ++id) {
+        s->execute("INSERT INTO KORVA_MAT.LAÇO (ID, GRUPO, VALOR) VALUES (:ID, :G, 0)",
+                   {{"ID", Value::integer(id)}, {"G", Value::integer(id % 2)}});
+    }
+    auto values = [&] {
+        QStringList out;
+        auto st = s->prepare("SELECT ID || '=' || VALOR FROM KORVA_MAT.LAÇO ORDER BY ID");
+        st->execute();
+        while (st->fetch()) {
+            out << QString::fromStdString(st->value(0).toText());
+        }
+        return out.join(' ');
+    };
+    const std::string loop = "BEGIN\n"
+                             "  FOR R IN (SELECT ID, ID * 10 DEZ FROM KORVA_MAT.LAÇO WHERE GRUPO = :GRUPO) LOOP\n"
+                             "    UPDATE KORVA_MAT.LAÇO SET VALOR = R.DEZ + :SOMA WHERE ID = R.ID;\n"
+                             "    INSERT INTO KORVA_MAT.LAÇO (ID, GRUPO, VALOR) VALUES (R.ID + 100, :GRUPO, 1);\n"
+                             "  END LOOP;\n"
+                             "END;";
+    s->execute(loop, {{"GRUPO", Value::integer(1)}, {"SOMA", Value::integer(5)}});
+    QCOMPARE(values(), QStringLiteral("1=15 2=0 3=35 4=0 101=1 103=1"));
+    // The second row's insert meets the first row's (ID 101 exists): nothing of the block stays.
+    QCOMPARE(errorCode([&] { s->execute(loop, {{"GRUPO", Value::integer(1)}, {"SOMA", Value::integer(7)}}); }), 1);
+    QCOMPARE(values(), QStringLiteral("1=15 2=0 3=35 4=0 101=1 103=1"));
+
+    s->execute(std::string("SET ROLE KORVA_USER IDENTIFIED BY ") + kRolePassword);
+    auto st = s->prepare("SELECT U.NAME, U.TYPE# FROM SYS.USER$ U WHERE EXISTS (SELECT 1 FROM SYS.SYSAUTH$ A, SYS.USER$ R "
+                         "WHERE A.GRANTEE# = U.USER# AND A.PRIVILEGE# = R.USER# AND R.TYPE# = 0 AND R.NAME = 'KORVA_USER') "
+                         "AND U.NAME LIKE :N");
+    st->bind("N", Value::text("KOR%"));
+    st->execute();
+    // Roles are the cluster's: other tests' users may hold the role too.
+    QStringList holders;
+    while (st->fetch()) {
+        holders << QString::fromStdString(st->value(0).toText() + "/" + st->value(1).toText());
+    }
+    QVERIFY2(holders.contains(QStringLiteral("KORVA/1")), qPrintable(holders.join(' ')));
+    QVERIFY2(!holders.contains(QStringLiteral("KORVA_USER/0")), qPrintable(holders.join(' ')));
+    // No hash of the server's ever reaches the dictionary.
+    auto hashes = s->prepare("SELECT COUNT(*) FROM SYS.USER$ WHERE PASSWORD IS NOT NULL");
+    hashes->execute();
+    QVERIFY(hashes->fetch());
+    QCOMPARE(hashes->value(0).toInteger(), 0);
 }
 
 // The built korva-sql creates the schema, the login user and the demo on the server named by the

@@ -4,6 +4,7 @@
 
 #include "hostdatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -46,6 +47,48 @@ private slots:
                                                "6 *BDE*ROWSET SIZE=20",
                                                "7 *BDE*DEFAULT COMPANY=12",
                                                "8 *BDE*LANGUAGE=2"}));
+    }
+
+    void aServerUriIsStoredWithoutItsPassword()
+    {
+        TestDb db;
+        host::writeSessionRows(db.session(), QStringLiteral("postgresql://korva:segredo@db.example:5433/erp?sslmode=require"), 1, 1);
+        QCOMPARE(sessionRows(db).at(0), QStringLiteral("1 *BDE*SERVER NAME=postgresql://korva:***@db.example:5433/erp?sslmode=require"));
+    }
+
+    // korva-host against a server database set up beforehand: it connects (no file named like the
+    // URI appears), hands the connection to the module, which shows its screen and consumes the
+    // session rows on the server.
+    void opensTheModuleOnAServerDatabase()
+    {
+        if (!testserver::uri()) {
+            QSKIP("KORVA_PG_URI is not set");
+        }
+        testserver::Database server(true, TestDb::kUser, TestDb::kPassword, TestDb::kRolePassword);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("shot.png"));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KORVA_CONFIG"), dir.filePath(QStringLiteral("korva.ini")));
+        environment.insert(QStringLiteral("KORVA_PASSWORD"), QString::fromLatin1(TestDb::kPassword));
+        environment.insert(QStringLiteral("KORVA_ROLE_PASSWORD"), QString::fromLatin1(TestDb::kRolePassword));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        const QString uri = QString::fromStdString(server.uri());
+        process.start(QStringLiteral(KORVA_HOST_PATH), {"--db", uri, "--company", "2", "--modal", "--screenshot", picture});
+        QVERIFY(process.waitForFinished(120000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QVERIFY(!QImage(picture).isNull());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("shot.png")});
+
+        auto session = korva::db::Session::open({server.uri(), TestDb::kUser, TestDb::kPassword});
+        auto st = session->prepare("SELECT COUNT(*) FROM KORVA.KORVA_SESSION WHERE NAME LIKE '*BDE*%'");
+        st->execute();
+        QVERIFY(st->fetch());
+        QCOMPARE(st->value(0).toInteger(), 0);
     }
 
     void opensTheModuleOnANewDemoDatabase()

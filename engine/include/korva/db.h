@@ -227,6 +227,11 @@ struct CreateOptions {
 };
 void createDatabase(const std::string &path, const CreateOptions &options);
 
+// True when a connection text names a PostgreSQL server ("postgresql://..." or "postgres://...").
+bool isServerConnection(const std::string &text);
+// A connection text as it may be shown, logged or stored: a password it carries becomes "***".
+std::string shownConnection(const std::string &text);
+
 // Oracle-dialect translation of one statement; throws Error on malformed text. For tools/tests.
 Translation translateForTest(const std::string &oracleSql);
 

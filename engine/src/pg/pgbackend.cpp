@@ -584,7 +584,25 @@ private:
 };
 
 // The statements of `BEGIN s1; s2; ... END;` when the block holds nothing but statements.
-std::vector<std::string> simpleBlockBody(const std::string &text)
+// One step of a block the server runs statement by statement: a statement or routine call, or a
+// cursor loop `FOR r IN (query) LOOP statements END LOOP;` whose statements read the row's
+// columns as r.COLUMN.
+struct BlockStep {
+    std::string statement;
+    std::string record;  // the loop's record name, upper-case; empty for a plain statement
+    std::string query;
+    std::vector<std::string> body;
+};
+
+bool controlWord(const sql::Token &t)
+{
+    return t.is("BEGIN") || t.is("DECLARE") || t.is("IF") || t.is("LOOP") || t.is("FOR") || t.is("WHILE")
+           || t.is("EXCEPTION") || t.is(":=");
+}
+
+// The steps of a block of statements, routine calls and cursor loops (not nested); empty when the
+// block holds anything else.
+std::vector<BlockStep> blockSteps(const std::string &text)
 {
     const auto toks = sql::tokenize(text);
     if (toks.size() < 3 || !toks[0].is("BEGIN")) {
@@ -597,23 +615,83 @@ std::vector<std::string> simpleBlockBody(const std::string &text)
     if (last == 0 || !toks[last - 1].is("END")) {
         return {};
     }
-    for (size_t k = 1; k + 1 < last; ++k) {
-        if (toks[k].is("BEGIN") || toks[k].is("DECLARE") || toks[k].is("IF") || toks[k].is("LOOP")
-            || toks[k].is("EXCEPTION") || toks[k].is(":=")) {
-            return {};
+    --last;  // the block's END
+    auto span = [&](size_t from, size_t to) {  // source text of toks[from, to)
+        return text.substr(toks[from].pos, toks[to - 1].pos + toks[to - 1].len - toks[from].pos);
+    };
+    std::vector<BlockStep> out;
+    size_t k = 1;
+    while (k < last) {
+        if (toks[k].is(";")) {
+            ++k;
+            continue;
         }
-    }
-    std::vector<std::string> out;
-    size_t start = 1;
-    for (size_t k = 1; k < last; ++k) {
-        if (toks[k].is(";") || k == last - 1) {
-            if (k > start) {
-                out.push_back(text.substr(toks[start].pos, toks[k - 1].pos + toks[k - 1].len - toks[start].pos));
+        if (toks[k].is("FOR")) {
+            if (k + 3 >= last || toks[k + 1].kind != sql::Tk::Ident || !toks[k + 2].is("IN") || !toks[k + 3].is("(")) {
+                return {};
             }
-            start = k + 1;
+            size_t close = k + 4;
+            for (int depth = 1; close < last; ++close) {
+                depth += toks[close].is("(") ? 1 : toks[close].is(")") ? -1 : 0;
+                if (depth == 0) {
+                    break;
+                }
+            }
+            if (close + 1 >= last || close == k + 4 || !toks[close + 1].is("LOOP")) {
+                return {};
+            }
+            BlockStep loop;
+            loop.record = toks[k + 1].text;
+            loop.query = span(k + 4, close);
+            size_t j = close + 2;
+            size_t start = j;
+            for (; j < last && !(toks[j].is("END") && j + 1 < last && toks[j + 1].is("LOOP")); ++j) {
+                if (controlWord(toks[j])) {
+                    return {};
+                }
+                if (toks[j].is(";")) {
+                    if (j > start) {
+                        loop.body.push_back(span(start, j));
+                    }
+                    start = j + 1;
+                }
+            }
+            if (j >= last || j > start) {  // no END LOOP, or a statement without its ';'
+                return {};
+            }
+            out.push_back(std::move(loop));
+            k = j + 2;
+            continue;
         }
+        size_t j = k;
+        for (; j < last && !toks[j].is(";"); ++j) {
+            if (controlWord(toks[j])) {
+                return {};
+            }
+        }
+        BlockStep step;
+        step.statement = span(k, j);
+        out.push_back(std::move(step));
+        k = j;
     }
     return out;
+}
+
+// A loop statement with each RECORD.COLUMN made a bind named after the column.
+std::string withRecordBinds(const std::string &statement, const std::string &record)
+{
+    const auto toks = sql::tokenize(statement);
+    std::string out;
+    size_t copied = 0;
+    for (size_t k = 0; k + 2 < toks.size(); ++k) {
+        if (toks[k].kind == sql::Tk::Ident && toks[k].text == record && toks[k + 1].is(".")
+            && toks[k + 2].kind == sql::Tk::Ident) {
+            out += statement.substr(copied, toks[k].pos - copied) + ":KORVA_LOOP_" + toks[k + 2].text;
+            copied = toks[k + 2].pos + toks[k + 2].len;
+            k += 2;
+        }
+    }
+    return out + statement.substr(copied);
 }
 
 void PgStatement::execute()
@@ -673,39 +751,70 @@ void PgStatement::execute()
         return;
     }
     case sql::Kind::Block: {
-        const auto body = simpleBlockBody(text_);
-        if (body.empty()) {
+        const auto steps = blockSteps(text_);
+        if (steps.empty()) {
             throw Error::ora(6550, "line 1, column 1:\nPLS-00103: this block is not supported on this server yet", text_);
         }
         const bool own = !conn_->inTransaction();
         if (own) {
             conn_->begin();
         }
-        try {
-            for (const auto &stmtText : body) {
-                Translation inner = translate(stmtText);
-                if (inner.kind != sql::Kind::Dml && inner.kind != sql::Kind::Query) {
-                    // A routine call: a function of the server's schema.
-                    inner = translate("SELECT " + stmtText + (stmtText.find('(') == std::string::npos ? "()" : "") + " FROM DUAL");
-                }
-                std::vector<Value> v;
-                for (const auto &name : inner.params) {
-                    auto it = binds_.find(name);
-                    if (it == binds_.end()) {
-                        throw Error::ora(1008, "not all variables bound", text_);
-                    }
+        // A statement of the block with the block's binds and, inside a loop, the row's columns.
+        auto run = [&](const std::string &stmtText, const std::map<std::string, Value> &row, bool call) {
+            Translation inner = translate(stmtText);
+            if (call && inner.kind != sql::Kind::Dml && inner.kind != sql::Kind::Query) {
+                // A routine call: a function of the server's schema.
+                inner = translate("SELECT " + stmtText + (stmtText.find('(') == std::string::npos ? "()" : "") + " FROM DUAL");
+            }
+            std::vector<Value> v;
+            for (const auto &name : inner.params) {
+                auto fromRow = row.find(name);
+                auto it = binds_.find(name);
+                if (fromRow != row.end()) {
+                    v.push_back(fromRow->second);
+                } else if (it != binds_.end()) {
                     v.push_back(it->second);
+                } else {
+                    throw Error::ora(1008, "not all variables bound", text_);
                 }
-                try {
-                    Result r = conn_->run(inner.sql, v, &inner, stmtText);
+            }
+            try {
+                return conn_->run(inner.sql, v, &inner, stmtText);
+            } catch (const Error &e) {
+                if (call && e.code() == 904) {
+                    throw Error::ora(6550, "line 1, column 7:\nPLS-00201: identifier '" + upperAscii(stmtText.substr(0, stmtText.find('(')))
+                                               + "' must be declared",
+                                     text_);
+                }
+                throw;
+            }
+        };
+        try {
+            for (const BlockStep &step : steps) {
+                if (step.record.empty()) {
+                    Result r = run(step.statement, {}, true);
                     affected_ += std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
-                } catch (const Error &e) {
-                    if (e.code() == 904) {
-                        throw Error::ora(6550, "line 1, column 7:\nPLS-00201: identifier '" + upperAscii(stmtText.substr(0, stmtText.find('(')))
-                                                   + "' must be declared",
-                                         text_);
+                    continue;
+                }
+                // The cursor's rows are read first: the loop's own writes do not change them.
+                Result rows = run(step.query, {}, false);
+                if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK) {
+                    throw Error::ora(6550, "line 1, column 1:\nPLS-00103: a loop's cursor must be a query", text_);
+                }
+                std::vector<std::string> body;
+                for (const auto &statement : step.body) {
+                    body.push_back(withRecordBinds(statement, step.record));
+                }
+                for (int row = 0; row < PQntuples(rows.get()); ++row) {
+                    std::map<std::string, Value> values;
+                    for (int col = 0; col < PQnfields(rows.get()); ++col) {
+                        values["KORVA_LOOP_" + upperAscii(PQfname(rows.get(), col))] =
+                            resultValue(rows.get(), row, col, PQftype(rows.get(), col));
                     }
-                    throw;
+                    for (const auto &statement : body) {
+                        Result r = run(statement, values, true);
+                        affected_ += std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+                    }
                 }
             }
         } catch (...) {
@@ -909,7 +1018,138 @@ REVOKE ALL ON korva_pg.role_secret FROM PUBLIC;
 CREATE FUNCTION korva_pg.role_password_ok(r text, p text) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, public
   AS $$ SELECT coalesce((SELECT hash = public.crypt(p, hash) FROM korva_pg.role_secret WHERE role_name = upper(r)), false) $$;
+-- Oracle's user dictionary over the server's own roles: a user is a role that logs in, a grant
+-- of a role is a membership; names as Oracle writes them. No password hash is ever in it, and
+-- it shows no more than pg_roles already shows every user of the server.
+CREATE SCHEMA sys;
+CREATE VIEW sys."user$" AS
+  SELECT r.oid::bigint::numeric AS "user#",
+         (CASE WHEN r.rolname = pg_catalog.lower(r.rolname) THEN pg_catalog.upper(r.rolname) ELSE r.rolname::text END)::varchar(128) AS name,
+         (CASE WHEN r.rolcanlogin THEN 1 ELSE 0 END)::numeric AS "type#",
+         NULL::varchar(200) AS password, NULL::oracle.date AS ctime, NULL::oracle.date AS ptime, 0::numeric AS astatus
+    FROM pg_catalog.pg_roles r WHERE r.rolname !~ '^pg_';
+CREATE VIEW sys."sysauth$" AS
+  SELECT m.member::bigint::numeric AS "grantee#", m.roleid::bigint::numeric AS "privilege#",
+         pg_catalog.row_number() OVER (ORDER BY m.member, m.roleid)::numeric AS "sequence#",
+         (CASE WHEN m.admin_option THEN 1 ELSE 0 END)::numeric AS "option$"
+    FROM pg_catalog.pg_auth_members m;
+GRANT USAGE ON SCHEMA sys TO PUBLIC;
+GRANT SELECT ON sys."user$", sys."sysauth$" TO PUBLIC;
 )SQL";
+
+// A value as the history writes it, in the server's words for the form the embedded engine's
+// triggers use (setup.cpp): the same text for the same change on either backend.
+std::string historyValueText(const HistoryValueForm &form, const std::string &v)
+{
+    switch (form.kind) {
+    case HistoryValueForm::Secret: return "CASE WHEN " + v + " IS NULL THEN NULL ELSE '********' END";
+    case HistoryValueForm::Date:
+        return "to_char(" + v + "::timestamp, 'DD/MM/YYYY') || CASE WHEN " + v + "::timestamp::time = '00:00:00' THEN '' "
+               "ELSE to_char(" + v + "::timestamp, ' HH24:MI:SS') END";
+    case HistoryValueForm::Decimals: {
+        const std::string r = "round(abs(" + v + "), " + std::to_string(form.scale) + ")";
+        return "CASE WHEN " + v + " IS NULL THEN NULL ELSE CASE WHEN " + v + " < 0 THEN '-' ELSE '' END"
+               " || replace(to_char(trunc(" + r + "), 'FM999,999,999,999,999,999,999,999,999,999,999,999,990'), ',', '.')"
+               " || ',' || split_part(" + r + "::text, '.', 2) END";
+    }
+    case HistoryValueForm::Number:
+        // A fraction to 15 significant digits: the embedded engine keeps it as a double and
+        // writes it as SQLite does.
+        return "replace(trim_scale(CASE WHEN " + v + " = trunc(" + v + ") THEN " + v + " ELSE round(" + v + ", 14 - floor(log(abs("
+               + v + ")))::int) END)::text, '.', ',')";
+    case HistoryValueForm::Text: break;
+    }
+    return v + "::text";
+}
+
+std::string sqlString(const std::string &text)
+{
+    std::string out = "'";
+    for (char ch : text) {
+        out += ch;
+        if (ch == '\'') {
+            out += '\'';
+        }
+    }
+    return out + "'";
+}
+
+// The history of the companies' parameters on the server: one row trigger whose function runs
+// with its owner's (the set-up user's) rights, so that it writes the history the application
+// role may only read; the user is the session's login (as USER gives it), the time SYSDATE's.
+// Its column list is the table's as set up, read from the catalogue.
+void installHistoryTrigger(PgConnection &conn)
+{
+    const std::string audited = lowerAscii(kAuditedTable);
+    Result cols = conn.run("SELECT a.attname, pg_catalog.upper(pg_catalog.format_type(a.atttypid, a.atttypmod)) "
+                           "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::regclass AND a.attnum > 0 "
+                           "AND NOT a.attisdropped ORDER BY a.attnum",
+                           {Value::text(audited)}, nullptr, "SELECT the columns of " + std::string(kAuditedTable));
+    std::string updated, inserted, deleted;
+    for (int i = 0; i < PQntuples(cols.get()); ++i) {
+        const std::string name = upperAscii(PQgetvalue(cols.get(), i, 0));
+        std::string type = PQgetvalue(cols.get(), i, 1);
+        // The declared Oracle type the column was set up from (see translateSchemaStatement).
+        if (type.rfind("NUMERIC", 0) == 0) {
+            type = "NUMBER" + type.substr(7);
+        } else if (type == "ORACLE.DATE" || type == "DATE" || type.rfind("TIMESTAMP", 0) == 0) {
+            type = "DATE";
+        }
+        const auto form = historyValueForm(name, type);
+        if (!form) {
+            continue;
+        }
+        std::string quoted = "\"";
+        for (char ch : lowerAscii(name)) {
+            quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        }
+        quoted += '"';
+        const std::string before = historyValueText(*form, "OLD." + quoted);
+        const std::string after = historyValueText(*form, "NEW." + quoted);
+        // A secret's text is never compared: any change of it counts.
+        const std::string changed = form->kind == HistoryValueForm::Secret
+                                        ? "OLD." + quoted + " IS DISTINCT FROM NEW." + quoted
+                                        : "(" + before + ") IS DISTINCT FROM (" + after + ")";
+        const std::string head = std::string(updated.empty() ? "" : ", ") + "(" + std::to_string(i) + ", " + sqlString(name) + ", ";
+        updated += head + before + ", " + after + ", " + changed + ")";
+        inserted += head + after + ")";
+        deleted += head + before + ")";
+    }
+    // An update's rows come last column first, as the embedded engine's column triggers write
+    // them (the newest trigger fires first); an insertion's and a deletion's in the table's order.
+    const std::string history = lowerAscii(kHistoryTable);
+    const std::string into = "INSERT INTO " + history + " (codigo_empresa, coluna, valor_anterior, valor_novo, usuario, data_hora) ";
+    conn.command("CREATE FUNCTION korva_pg.hist_parametro_materiais() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER\n"
+                 "  SET search_path = pg_catalog\n"
+                 "AS $fn$\nDECLARE\n  u text := upper(session_user);\n  t oracle.date := korva_pg.sysdate();\nBEGIN\n"
+                 "  IF TG_OP = 'UPDATE' THEN\n    " + into + "SELECT NEW.codigo_empresa, v.c, v.a, v.n, u, t FROM (VALUES "
+                 + updated + ") v(o, c, a, n, ch) WHERE v.ch ORDER BY v.o DESC;\n"
+                 "  ELSIF TG_OP = 'INSERT' THEN\n    " + into + "SELECT NEW.codigo_empresa, v.c, NULL, v.x, u, t FROM (VALUES "
+                 + inserted + ") v(o, c, x) WHERE v.x IS NOT NULL ORDER BY v.o;\n"
+                 "  ELSE\n    " + into + "SELECT OLD.codigo_empresa, v.c, v.x, NULL, u, t FROM (VALUES "
+                 + deleted + ") v(o, c, x) WHERE v.x IS NOT NULL ORDER BY v.o;\n"
+                 "  END IF;\n  RETURN NULL;\nEND\n$fn$");
+    conn.command("REVOKE ALL ON FUNCTION korva_pg.hist_parametro_materiais() FROM PUBLIC");
+    conn.command("CREATE TRIGGER hist_parametro_materiais AFTER INSERT OR UPDATE OR DELETE ON " + audited
+                 + " FOR EACH ROW EXECUTE FUNCTION korva_pg.hist_parametro_materiais()");
+    // Only that trigger (its function runs as the history's owner) and the administrator write
+    // the history. A privilege revoked from the application role would not do: the server's SET
+    // ROLE replaces the login's own rights, and the administrator's session enables the role as
+    // every session of the host does, where Oracle (and the embedded engine) keep the login's
+    // own. So the guard asks whether the login itself, not a role, holds the right.
+    conn.command("CREATE FUNCTION korva_pg.hist_parametro_materiais_guard() RETURNS trigger LANGUAGE plpgsql\n"
+                 "  SET search_path = pg_catalog\n"
+                 "AS $fn$\nBEGIN\n"
+                 "  IF current_user <> (SELECT r.rolname FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner WHERE c.oid = TG_RELID)\n"
+                 "     AND NOT (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)\n"
+                 "     AND NOT EXISTS (SELECT 1 FROM pg_class c, aclexplode(c.relacl) a\n"
+                 "                      WHERE c.oid = TG_RELID AND a.privilege_type = TG_OP\n"
+                 "                        AND a.grantee = (SELECT oid FROM pg_roles WHERE rolname = session_user)) THEN\n"
+                 "    RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = 'permission denied for table ' || TG_TABLE_NAME;\n"
+                 "  END IF;\n  RETURN NULL;\nEND\n$fn$");
+    conn.command("CREATE TRIGGER hist_parametro_materiais_guard BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE ON "
+                 + lowerAscii(kHistoryTable) + " FOR EACH STATEMENT EXECUTE FUNCTION korva_pg.hist_parametro_materiais_guard()");
+}
 
 }  // namespace
 
@@ -950,6 +1190,8 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
             }
         }
         conn->command(serverRoutines());
+        // After the demo's rows: the history starts with the first change made to them.
+        installHistoryTrigger(*conn);
         // Roles are the server's: the application role, and the login user who holds it
         // (NOINHERIT: its rights count only once SET ROLE enables it, as in Oracle).
         const std::string role = "korva_user";
@@ -999,3 +1241,18 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
 }
 
 }  // namespace korva::db::pg
+
+
+namespace korva::db {
+
+bool isServerConnection(const std::string &text)
+{
+    return pg::isServerUri(text);
+}
+
+std::string shownConnection(const std::string &text)
+{
+    return pg::isServerUri(text) ? pg::displayUri(text) : text;
+}
+
+}  // namespace korva::db

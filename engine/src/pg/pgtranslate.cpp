@@ -5,6 +5,7 @@
 // of computed columns and the alias PostgreSQL 15 wants on a sub-select in FROM.
 #include "backend.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_set>
 
@@ -439,6 +440,14 @@ Translation translate(const std::string &oracleSql)
     Emitter em(oracleSql, toks, out);
     if (out.kind == sql::Kind::Ddl) {
         out.sql = translateSchemaStatement(oracleSql);
+        return out;
+    }
+    // UPDATE DUAL SET DUMMY = DUMMY marks a row as written without writing anything (Oracle: one
+    // row updated). orafce's DUAL is a view that cannot be updated: the same count from its row.
+    if (out.kind == sql::Kind::Dml && toks.size() > 3 && toks[0].is("UPDATE") && toks[1].kind == Tk::Ident
+        && toks[1].text == "DUAL" && toks[2].is("SET")
+        && std::none_of(toks.begin(), toks.end(), [](const sql::Token &t) { return t.is("WHERE") || t.kind == Tk::Bind; })) {
+        out.sql = "SELECT 1 FROM dual";
         return out;
     }
     em.statement(0, toks.size(), out.sql);

@@ -2,6 +2,8 @@
 // against a fresh demo database: each entry binds its values, runs, fetches every row of a
 // query and checks what the entry expects. A failing entry prints the database's own message,
 // so a missing table or column reads as a schema gap and a refused construct as a dialect gap.
+#include "testdb_server.h"
+
 #include <korva/db.h>
 
 #include <QDir>
@@ -220,6 +222,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<testserver::Database> m_server;  // the server database of the run on the server
     std::shared_ptr<korva::db::Session> m_session;
 };
 
@@ -241,8 +244,14 @@ void tst_Catalogue::initTestCase()
         options.demo = true;
         options.password = password;
         options.rolePassword = rolePassword;
-        korva::db::createDatabase(path, options);
-        m_session = korva::db::Session::open({path, options.user, password});
+        if (std::getenv("KORVA_TEST_ON_SERVER") && testserver::uri()) {
+            m_server = std::make_unique<testserver::Database>(true, options.user.c_str(), password.c_str(),
+                                                              rolePassword.c_str());
+            m_session = korva::db::Session::open({m_server->uri(), options.user, password});
+        } else {
+            korva::db::createDatabase(path, options);
+            m_session = korva::db::Session::open({path, options.user, password});
+        }
     } catch (const korva::db::Error &e) {
         QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(QString::fromStdString(e.what()),
                                                        QString::fromStdString(e.statement()).left(400))));
