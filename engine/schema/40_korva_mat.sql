@@ -166,6 +166,20 @@ CREATE UNIQUE INDEX KORVA_MAT.UK_PARAMETRO_MATERIAIS_EMPRESA ON KORVA_MAT.PARAME
 
 CREATE SEQUENCE KORVA_MAT.SQ_PARAMETRO_MATERIAIS START WITH 1000 INCREMENT BY 1;
 
+-- Change history of PARAMETRO_MATERIAIS: one row per changed column (a row's insertion and
+-- deletion give one row per filled column). The engine writes it from triggers it generates on
+-- PARAMETRO_MATERIAIS, in the transaction of the change; the application role only reads it.
+CREATE TABLE KORVA_MAT.HIST_PARAMETRO_MATERIAIS (
+  CODIGO_EMPRESA                 NUMBER(4) NOT NULL,
+  COLUNA                         VARCHAR2(30) NOT NULL,
+  VALOR_ANTERIOR                 VARCHAR2(4000),
+  VALOR_NOVO                     VARCHAR2(4000),
+  USUARIO                        VARCHAR2(30) NOT NULL,
+  DATA_HORA                      DATE NOT NULL
+);
+
+CREATE INDEX KORVA_MAT.IX_HIST_PARAMETRO_MAT_EMPRESA ON KORVA_MAT.HIST_PARAMETRO_MATERIAIS (CODIGO_EMPRESA, DATA_HORA);
+
 -- Quotation participant bands: how many suppliers a quotation needs for a value range.
 CREATE TABLE KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE (
   ID_PARAMETRO_MATERIAIS         NUMBER(10) NOT NULL,

@@ -266,6 +266,11 @@ int authorizeStatement(void *data, int action, const char *third, const char *fo
             c->deniedCode_ = 1031;  // everyone reads DUAL; nobody but the administrator changes it
             return SQLITE_DENY;
         }
+        // The change history is written by the engine's triggers alone: the role reads it.
+        if (action != SQLITE_READ && !context && upperAscii(third ? third : "") == kHistoryTable) {
+            c->deniedCode_ = 1031;
+            return SQLITE_DENY;
+        }
         return SQLITE_OK;
     }
     case SQLITE_FUNCTION: {
@@ -1640,6 +1645,40 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 
+// A file made before the parameters' change history gains its table and triggers when it is
+// opened; triggers older than the table's columns are made again. Whoever logs in, the upgrade
+// is the engine's own work (the set-up's rights); a file that cannot be written now is upgraded
+// at a later login.
+namespace {
+
+void upgradeHistory(const std::shared_ptr<Connection> &conn)
+{
+    const bool hasTable = !conn->queryInternal("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                                               {Value::text(kHistoryTable)})
+                               .empty();
+    if (hasTable && historyTriggersCurrent(*conn)) {
+        return;
+    }
+    const bool wasDba = conn->isDba;
+    try {
+        conn->begin();
+        if (!hasTable) {
+            conn->isDba = true;
+            for (const std::string &statement : historyTableStatements()) {
+                executeDdl(*conn, statement, sql::tokenize(statement));
+            }
+            conn->isDba = wasDba;
+        }
+        installHistoryTriggers(*conn);
+        conn->commit();
+    } catch (const Error &) {
+        conn->isDba = wasDba;
+        conn->rollback();
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
 {
     if (pg::isServerUri(settings.path)) {
@@ -1680,6 +1719,7 @@ std::shared_ptr<Session> Session::open(const ConnectSettings &settings)
             conn->rollback();
         }
     }
+    upgradeHistory(conn);
     conn->refreshPrivileges();
     Connection::registerConnection(conn);
     return std::shared_ptr<Session>(new Session(conn, true));
@@ -1931,6 +1971,8 @@ void createDatabase(const std::string &path, const CreateOptions &options)
                 throw inScript(e, script.file, e.statement());
             }
         }
+        // After the demo's rows: the history starts with the first change made to them.
+        installHistoryTriggers(*conn);
         const std::string role = "KORVA_USER";
         s->execute("CREATE ROLE " + role);
         s->execute("CREATE ROLE DBA");
