@@ -2,6 +2,8 @@
 
 #include "dataerror.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -53,7 +55,7 @@ void DataLocalizer::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw ModuleError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, file.errorString()));
+        throw ModuleError(tk::traduzModelo("Não foi possível ler o arquivo \"%1\": %2", path, file.errorString()));
     }
     std::vector<Language> loaded;
     loaded.push_back({QStringLiteral("Default"), {}});
@@ -76,7 +78,7 @@ void DataLocalizer::loadFromFile(const QString &path)
         loaded.back().texts.insert(line.left(eq).trimmed(), unescape(line.mid(eq + 1).trimmed()));
     }
     if (in.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
-        throw ModuleError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, file.errorString()));
+        throw ModuleError(tk::traduzModelo("Não foi possível ler o arquivo \"%1\": %2", path, file.errorString()));
     }
     languages_ = std::move(loaded);
     if (languageIndex_ >= int(languages_.size())) {
@@ -96,7 +98,7 @@ QStringList DataLocalizer::languages() const
 void DataLocalizer::setLanguageIndex(int index)
 {
     if (index < 0 || index >= int(languages_.size())) {
-        throw ModuleError(QStringLiteral("Idioma %1 não existe no arquivo de tradução.").arg(index));
+        throw ModuleError(tk::traduzModelo("Idioma %1 não existe no arquivo de tradução.", QString::number(index)));
     }
     languageIndex_ = index;
 }

@@ -1,5 +1,7 @@
 #include "dataroutines.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include "dataerror.h"
 
 #include <toolkit/db/field.h>
@@ -142,7 +144,7 @@ double ProximoSequencial(const QString &sequencia)
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL"))->asFloat();
     } catch (...) {
-        throw ModuleError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+        throw ModuleError(tk::traduzModelo("Sequence %1 não existe!", name));
     }
 }
 

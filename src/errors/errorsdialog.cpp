@@ -1,5 +1,7 @@
 #include "errorsdialog.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include <accounting/accountingscreen.h>
 #include <framework/silang.h>
 
@@ -216,6 +218,8 @@ TF_Erro::TF_Erro(QWidget *parent)
                             QStringLiteral("Copiar información técnica"), QStringLiteral("Copy technical information")},
                            {QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QStringLiteral("Cerrar"),
                             QStringLiteral("Close")},
+                           {QStringLiteral("SpeedButton1"), QStringLiteral("&OK"), QStringLiteral("&Aceptar"),
+                            QStringLiteral("&OK")},
                        }))
         ->setObjectName(QStringLiteral("siLang_F_Erro"));
 }
@@ -288,7 +292,10 @@ void TF_Erro::TraduzMensagem(const QString &mensagem)
     query->setSql({QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual")});
     query->paramByName(QStringLiteral("1")).setAsString(mensagem);
     query->open();
-    Memo1->setPlainText(query->fieldByName(QStringLiteral("mensagem"))->asString());
+    // A text the database explained is its own; one it passed through unchanged is the
+    // module's, and is shown in the user's language.
+    const QString explicada = query->fieldByName(QStringLiteral("mensagem"))->asString();
+    Memo1->setPlainText(explicada == mensagem ? tk::traduzMensagem(explicada) : explicada);
 }
 
 void TF_Erro::TrataInconsistenciaContabil()

@@ -7,6 +7,7 @@
 #include <toolkit/db/exceptions.h>
 #include <toolkit/db/field.h>
 #include <toolkit/db/query.h>
+#include <toolkit/i18n/mensagens.h>
 #include <toolkit/ui/uidialogs.h>
 
 #include <QCheckBox>
@@ -26,10 +27,10 @@
 
 namespace {
 
-const QString &erroFiltro()
+// The reason follows the heading on the same box.
+QString erroFiltro(const QString &motivo)
 {
-    static const QString texto = QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
-    return texto;
+    return tk::traduzModelo("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r%1", motivo);
 }
 
 const QString &selecioneCampo()
@@ -433,7 +434,7 @@ void TF_FiltroGlobal::B_OKClick()
     const QString criterio = MemoWhere->toPlainText();
     for (const QString &condicao : {criterio, CONDICAO_EXTRA}) {
         if (const clausula::RecusaCriterio recusa = clausula::ExaminaCriterio(condicao, fornecidos)) {
-            tk::messageDlg(erroFiltro() + recusa.mensagem(), tk::MsgType::Error, tk::MsgButtons::Ok);
+            tk::messageDlg(erroFiltro(recusa.mensagem()), tk::MsgType::Error, tk::MsgButtons::Ok);
             tk::abort();
         }
     }
@@ -449,10 +450,10 @@ void TF_FiltroGlobal::B_OKClick()
         if (e.code() == 1013) {
             tk::abort();
         }
-        tk::messageDlg(erroFiltro() + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::messageDlg(erroFiltro(QString::fromUtf8(e.what())), tk::MsgType::Error, tk::MsgButtons::Ok);
         tk::abort();
     } catch (const std::exception &e) {
-        tk::messageDlg(erroFiltro() + QString::fromUtf8(e.what()), tk::MsgType::Error, tk::MsgButtons::Ok);
+        tk::messageDlg(erroFiltro(QString::fromUtf8(e.what())), tk::MsgType::Error, tk::MsgButtons::Ok);
         tk::abort();
     }
     if (isVisible()) {

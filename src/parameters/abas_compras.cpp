@@ -18,6 +18,7 @@
 #include <toolkit/ui/uidatasetmodel.h>
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uidbgrid.h>
+#include <toolkit/i18n/mensagens.h>
 #include <toolkit/ui/uidialogs.h>
 #include <toolkit/ui/uiguard.h>
 #include <toolkit/ui/uilayout.h>
@@ -635,8 +636,7 @@ void AbaCompras::focaColunaFaixa(int coluna)
 
 void AbaCompras::recusaFaixa(const QString &mensagem, int coluna)
 {
-    tk::dialogService().message(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok,
-                                QStringLiteral(".:: Adivertência ::."));
+    tk::messageDlg(mensagem, tk::MsgType::Information, tk::MsgButtons::Ok, QStringLiteral(".:: Adivertência ::."));
     focaColunaFaixa(coluna);
     tk::abort();
 }
@@ -656,10 +656,8 @@ void AbaCompras::Q_ParticipantesBeforePost()
     } faixas[] = {{inicial, 1, 999999999, 0}, {final_, 1, 999999999, 1}, {quantidade, 1, 5, 2}};
     for (const auto &f : faixas) {
         if (!f.campo->isNull() && (f.campo->asFloat() < f.minimo || f.campo->asFloat() > f.maximo)) {
-            tk::messageDlg(QStringLiteral("%1 deve estar entre %2 e %3.")
-                               .arg(f.campo->displayLabel())
-                               .arg(f.minimo, 0, 'f', 0)
-                               .arg(f.maximo, 0, 'f', 0),
+            tk::messageDlg(tk::traduzModelo("%1 deve estar entre %2 e %3.", tk::traduzMensagem(f.campo->displayLabel()),
+                                            QString::number(f.minimo, 'f', 0), QString::number(f.maximo, 'f', 0)),
                            tk::MsgType::Error, tk::MsgButtons::Ok);
             focaColunaFaixa(f.coluna);
             tk::abort();
@@ -691,11 +689,11 @@ void AbaCompras::Q_ParticipantesBeforePost()
     }
     Q_Confirmacao->first();
     const QString detalhe =
-        QStringLiteral("VALOR INICIAL %1  -  VALOR FINAL %2  -  PARTICIPANTES %3")
-            .arg(tk::formatFloat(kFormatoValor, Q_Confirmacao->fieldByName(QStringLiteral("VALOR_INICIAL"))->asFloat()),
+        tk::traduzModelo("VALOR INICIAL %1  -  VALOR FINAL %2  -  PARTICIPANTES %3",
+            tk::formatFloat(kFormatoValor, Q_Confirmacao->fieldByName(QStringLiteral("VALOR_INICIAL"))->asFloat()),
                  tk::formatFloat(kFormatoValor, Q_Confirmacao->fieldByName(QStringLiteral("VALOR_FINAL"))->asFloat()),
                  Q_Confirmacao->fieldByName(QStringLiteral("QUANTIDADE_PARTICIPANTE"))->asString());
-    tk::messageDlg(QStringLiteral("Operação não realizada! Dados conflitante com registros já cadastrados.\n") + detalhe,
+    tk::messageDlg(tk::traduzModelo("Operação não realizada! Dados conflitante com registros já cadastrados.\n%1", detalhe),
                    tk::MsgType::Information, tk::MsgButtons::Ok);
     focaColunaFaixa(Q_Confirmacao->fieldByName(QStringLiteral("SITUACAO"))->asInteger());
     tk::abort();

@@ -1,5 +1,7 @@
 #include "lookupfield.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include <data/dataroutines.h>
 #include <framework/detailgrid2.h>
 #include <lookup/lookuppesquisaglobal5.h>
@@ -251,7 +253,7 @@ void CamposPesquisa::saidaE(const Ligado &l)
     const tk::Field *codigo = row->fieldByName(l.campo.coluna);
     const QString texto = codigo->asString();
     if (!texto.isEmpty() && LayoutExportacaoAtivo(codigo->asFloat()) == 0) {
-        recusa(l, QStringLiteral("O Layout (") + texto + QStringLiteral(") encontra-se inativo! Por favor, verifique! "), false);
+        recusa(l, tk::traduzModelo("O Layout (%1) encontra-se inativo! Por favor, verifique! ", texto), false);
     }
     row->fieldByName(l.campo.preenche.first().second)
         ->setValue(textoOuNulo(BuscaValorCampo(l.campo.fonte, l.campo.preenche.first().first, l.campo.chave,

@@ -1,5 +1,7 @@
 #include "parametros_configuracao.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include "parametros_detalhe.h"
 
 #include <data/dataroutines.h>
@@ -143,8 +145,9 @@ void ConfiguracaoKorva::Q_CONFIG_KORVABeforePost()
     const int vi = campo("FAIXA_NUMERICA_SERVICO_INI")->asInteger();
     const int vf = campo("FAIXA_NUMERICA_SERVICO_FIM")->asInteger();
     const auto faixa = [&](const char *nome, const char *ini, const char *fim, const char *outra) {
-        return QStringLiteral("Atenção! A Faixa numérica de %1 %2 a %3 conflita com a Faixa de %4.")
-            .arg(QString::fromUtf8(nome), campo(ini)->asString(), campo(fim)->asString(), QString::fromUtf8(outra));
+        return tk::traduzModelo("Atenção! A Faixa numérica de %1 %2 a %3 conflita com a Faixa de %4.",
+                                tk::traduzMensagem(QString::fromUtf8(nome)), campo(ini)->asString(), campo(fim)->asString(),
+                                tk::traduzMensagem(QString::fromUtf8(outra)));
     };
     const QString suprimentos = faixa("Suprimentos", "FAIXA_NUMERICA_SUPRIMENTO_INI", "FAIXA_NUMERICA_SUPRIMENTO_FIM", "Produtos");
     const QString suprimentosServicos =

@@ -1,5 +1,7 @@
 #include "parametros_detalhe.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include "localiza_configuracao.h"
 
 #include "parametros_abas.h"
@@ -389,10 +391,10 @@ void TF_Parametros_Materiais_Detalhe::AntesDeGravar(bool exclusao)
         permissao.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigo.toDouble());
         permissao.open();
         if (permissao.field(0)->isNull() || permissao.field(0)->asInteger() != 1) {
-            tk::messageDlg(QStringLiteral("Usuário sem permissão para a empresa %1. %2")
-                               .arg(QString::number(qint64(codigo.toDouble())),
-                                    exclusao ? QStringLiteral("O registro não foi excluído.")
-                                             : QStringLiteral("As alterações não foram gravadas.")),
+            tk::messageDlg(tk::traduzModelo("Usuário sem permissão para a empresa %1. %2",
+                                            QString::number(qint64(codigo.toDouble())),
+                                            tk::traduzMensagem(exclusao ? QStringLiteral("O registro não foi excluído.")
+                                                                        : QStringLiteral("As alterações não foram gravadas."))),
                            tk::MsgType::Error, tk::MsgButtons::Ok);
             tk::abort();
         }

@@ -1,5 +1,7 @@
 #include "parametros_jobs.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include "parametros_registro.h"
 #include "parametros_sql.h"
 
@@ -136,9 +138,9 @@ void MantemJobReserva(tk::Query &parametros, tk::Query &validaJob, tk::Query &at
     const bool conflito = outrasReservam && horaOutra != hora->value();
 
     if (conflito && gera) {
-        const QString pergunta = QStringLiteral("Atenção! Já existe um outro JOB cadastrado no horário: ")
-            + validaJob.fieldByName(QStringLiteral("DESC_HR_EXECUCAO_JOB"))->asString()
-            + QStringLiteral("  , deseja realmente alterar o horário do JOB?");
+        const QString pergunta =
+            tk::traduzModelo("Atenção! Já existe um outro JOB cadastrado no horário: %1  , deseja realmente alterar o horário do JOB?",
+                             validaJob.fieldByName(QStringLiteral("DESC_HR_EXECUCAO_JOB"))->asString());
         if (tk::messageDlg(pergunta, tk::MsgType::Confirmation, tk::MsgButtons::YesNo) != tk::MsgAnswer::Yes) {
             tk::abort();
         }

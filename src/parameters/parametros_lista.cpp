@@ -1,5 +1,6 @@
 #include "parametros_lista.h"
 
+#include "copia_parametros.h"
 #include "parametros_detalhe.h"
 #include "parametros_jobs.h"
 #include "parametros_registro.h"
@@ -29,7 +30,8 @@ TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_Parametros_Materiais"));
     setWindowTitle(QStringLiteral("Parâmetros do Módulo Suprimentos"));
-    resize(640, 420);
+    // Wide enough for every command of the toolbar, Sair included, without its overflow menu.
+    resize(720, 420);
 
     Upd_Parametros = new tk::UpdateSql(this);
     Upd_Parametros->setObjectName(QStringLiteral("Upd_Parametros"));
@@ -73,6 +75,7 @@ TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
     B_Print->setEnabled(true);
     ToolButton5->setVisible(false);
     ToolButton6->setVisible(false);
+    parametros::MontaComandosTransferencia(*this);
 
     (new TsiLang(this, parametros::TraducoesLista()))->setObjectName(QStringLiteral("siLang_F_Parametros_Materiais"));
 }
@@ -211,6 +214,9 @@ void TF_Parametros_Materiais::Q_ParametrosAfterInsert()
     SetValorDefaultEMail();
     SetValorDefaultWeb();
     SetValorDefaultEMailOC();
+    if (NovaLinhaModelo) {
+        NovaLinhaModelo->PreencheLinha(*Q_Parametros);
+    }
 }
 
 void TF_Parametros_Materiais::Q_ParametrosBeforePost()
@@ -227,6 +233,9 @@ void TF_Parametros_Materiais::Q_ParametrosBeforePost()
 
 void TF_Parametros_Materiais::Q_ParametrosAfterPost()
 {
+    if (NovaLinhaModelo) {
+        NovaLinhaModelo->GravaListas(*Q_Parametros);
+    }
     const QString mensagem = parametros::MantemJobMonitoramento(*Q_Parametros);
     if (!mensagem.isEmpty()) {
         mensagensAposGravar_ << mensagem;

@@ -15,6 +15,10 @@
 
 class TF_Parametros_Materiais_Detalhe;
 
+namespace parametros {
+class NovaLinhaDeModelo;
+}
+
 namespace tk {
 class DataSource;
 class DBGrid;
@@ -36,6 +40,9 @@ public:
     tk::Query *Q_ValidaJob;
     tk::Query *Q_AtualizaParametrosReserva;
     TF_Parametros_Materiais_Detalhe *F_Parametros_Materiais_Detalhe = nullptr;
+    // While "Copiar" or "Importar" has the detail screen open on its new row: the row's
+    // starting values and side lists (copia_parametros.h).
+    parametros::NovaLinhaDeModelo *NovaLinhaModelo = nullptr;
 
     void B_NovoClick() override;
     void B_AlteraClick() override;

@@ -1,5 +1,7 @@
 #include "parametros_validacao.h"
 
+#include <toolkit/i18n/mensagens.h>
+
 #include "parametros_detalhe.h"
 
 #include <data/dataroutines.h>
@@ -30,13 +32,6 @@ const QString &inativoFuncionario()
 {
     static const QString texto = QStringLiteral(
         "Atenção! Esse Funcionário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
-    return texto;
-}
-
-const QString &reservaPrefixo()
-{
-    static const QString texto = QStringLiteral(
-        "Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", ");
     return texto;
 }
 
@@ -249,9 +244,8 @@ void Validacao::saidaBalanco()
                    QStringLiteral("    and operacao = 'S'")});
     saida.param(QStringLiteral("codigo_tipo_movimentacao")).setAsFloat(numero(QStringLiteral("SAIDA_BALANCO")));
     if (!saida.abre() || saida.campo(QStringLiteral("saida"))->asInteger() == 0) {
-        tk::dialogService().message(
-            QStringLiteral("Tipo de movimentação não permitido! Informe um tipo de movimentação de saída!"),
-            MsgType::Warning, tk::MsgButtons::Ok, QStringLiteral("Atenção"));
+        tk::messageDlg(QStringLiteral("Tipo de movimentação não permitido! Informe um tipo de movimentação de saída!"),
+                       MsgType::Warning, tk::MsgButtons::Ok, QStringLiteral("Atenção"));
         tk::abort();
     }
 }
@@ -390,7 +384,8 @@ void Validacao::monitoramento()
     };
     for (const Horas &h : horas) {
         if (numero(QLatin1String(h.coluna)) < 1) {
-            recusa(QStringLiteral("O campo %1 não pode ser menor que 1. Por favor, verifique.").arg(QString::fromUtf8(h.rotulo)),
+            recusa(tk::traduzModelo("O campo %1 não pode ser menor que 1. Por favor, verifique.",
+                                    tk::traduzMensagem(QString::fromUtf8(h.rotulo))),
                    MsgType::Warning, QLatin1String(h.edit));
         }
     }
@@ -447,8 +442,8 @@ void Validacao::entidadesAtivas()
         const double idEntidade = id.toString().toDouble(&numerico);
         if (!numerico) {
             // The code names no row (or a row without an entity): there is nothing to test.
-            throw tk::ConvertError(QStringLiteral("Não foi possível verificar a entidade: o código %1 não existe em %2.")
-                                       .arg(texto(coluna), QLatin1String(e.tabela)));
+            throw tk::ConvertError(tk::traduzModelo("Não foi possível verificar a entidade: o código %1 não existe em %2.",
+                                                    texto(coluna), QLatin1String(e.tabela)));
         }
         if (EntidadeAtiva(idEntidade) == 0) {
             recusa(e.mensagem, MsgType::Error);
@@ -458,7 +453,7 @@ void Validacao::entidadesAtivas()
 
 void Validacao::devolucaoTitulos()
 {
-    const QString receber = QStringLiteral("Atenção! Ao marcar o campo Gerar Título Receber deve ser preenchido o campo %1. Verifique!");
+    const char *receber = "Atenção! Ao marcar o campo Gerar Título Receber deve ser preenchido o campo %1. Verifique!";
     if (marcado(QStringLiteral("GERAR_TITULO_RECEBER"))) {
         const std::pair<const char *, const char *> exigidos[] = {
             {"CODIGO_EMPRESA_LOCAL_TIT", "Empresa Local"},
@@ -470,12 +465,12 @@ void Validacao::devolucaoTitulos()
         };
         for (const auto &[coluna, rotulo] : exigidos) {
             if (nulo(QLatin1String(coluna))) {
-                recusa(receber.arg(QString::fromUtf8(rotulo)), MsgType::Error);
+                recusa(tk::traduzModelo(receber, tk::traduzMensagem(QString::fromUtf8(rotulo))), MsgType::Error);
             }
         }
     }
 
-    const QString adiantamento = QStringLiteral("Atenção! Ao marcar o campo Gerar Adiantamento deve ser preenchido o campo %1. Verifique!");
+    const char *adiantamento = "Atenção! Ao marcar o campo Gerar Adiantamento deve ser preenchido o campo %1. Verifique!";
     if (marcado(QStringLiteral("GERA_ADIANTAMENTO_DEVOLUCAO"))) {
         const std::pair<const char *, const char *> exigidos[] = {
             {"CODIGO_EMPRESA_LOCAL_ADTO", "Empresa Local"},
@@ -485,11 +480,11 @@ void Validacao::devolucaoTitulos()
         };
         for (const auto &[coluna, rotulo] : exigidos) {
             if (nulo(QLatin1String(coluna))) {
-                recusa(adiantamento.arg(QString::fromUtf8(rotulo)), MsgType::Error);
+                recusa(tk::traduzModelo(adiantamento, tk::traduzMensagem(QString::fromUtf8(rotulo))), MsgType::Error);
             }
         }
         if (nulo(QStringLiteral("CODIGO_OBJETO_CUSTO_ADTO")) && marcado(QStringLiteral("POSSUI_CENTRO_CUSTO_ADTO"))) {
-            recusa(adiantamento.arg(QStringLiteral("Objeto Custo")), MsgType::Error);
+            recusa(tk::traduzModelo(adiantamento, tk::traduzMensagem(QStringLiteral("Objeto Custo"))), MsgType::Error);
         }
     }
 
@@ -535,15 +530,15 @@ void Validacao::reserva()
         return;
     }
     if (nulo(QStringLiteral("ALMOXARIFADO_RESERVA"))) {
-        recusa(reservaPrefixo() + QStringLiteral("o Almoxarifado para Reservas torna-se obrigatório!"), MsgType::Warning,
+        recusa(QStringLiteral("Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", o Almoxarifado para Reservas torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtAlmoxarifadoReserva"));
     }
     if (nulo(QStringLiteral("DIAS_EXECUCAO_RESERVA")) || numero(QStringLiteral("DIAS_EXECUCAO_RESERVA")) < 0) {
-        recusa(reservaPrefixo() + QStringLiteral("o campo de Dias para Reservas torna-se obrigatório!"), MsgType::Warning,
+        recusa(QStringLiteral("Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", o campo de Dias para Reservas torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtDiasExecucaoReserva"));
     }
     if (nulo(QStringLiteral("HR_EXECUCAO_RESERVA")) || texto(QStringLiteral("HR_EXECUCAO_RESERVA")) == QLatin1String(":")) {
-        recusa(reservaPrefixo() + QStringLiteral("o Horário Execução torna-se obrigatório!"), MsgType::Warning,
+        recusa(QStringLiteral("Ao marcar a opção \"Gerar Reserva Materiais para Execução Preventivas\", o Horário Execução torna-se obrigatório!"), MsgType::Warning,
                QStringLiteral("edtHoraExecucaoJobReserva"));
     }
     // The column keeps the hour as a fraction of a day: a whole day or more is no time of day.
@@ -562,18 +557,17 @@ void Validacao::workflow()
         campo(alteracao)->clear();
         return;
     }
-    const QString prefixo = QStringLiteral("Ao marcar a opção \"Utiliza Workflow para Produtos\", ");
     const std::tuple<QString, QString, QString, QString> motivos[] = {
-        {inclusao, QStringLiteral("o Motivo Inativar Inclusão torna-se obrigatório"),
+        {inclusao, QStringLiteral("Ao marcar a opção \"Utiliza Workflow para Produtos\", o Motivo Inativar Inclusão torna-se obrigatório"),
          QStringLiteral("Atenção! Motivo Bloqueio Inclusão não localizado. Por favor verifique!"),
          QStringLiteral("edtMotivoInativarInclusao")},
-        {alteracao, QStringLiteral("o Motivo Inativar Alteração torna-se obrigatório"),
+        {alteracao, QStringLiteral("Ao marcar a opção \"Utiliza Workflow para Produtos\", o Motivo Inativar Alteração torna-se obrigatório"),
          QStringLiteral("Atenção! Motivo Bloqueio Alteração não localizado. Por favor verifique!"),
          QStringLiteral("edtMotivoInativarAlteracao")},
     };
     for (const auto &[coluna, obrigatorio, naoLocalizado, edit] : motivos) {
         if (nulo(coluna)) {
-            recusa(prefixo + obrigatorio, MsgType::Warning, edit);
+            recusa(obrigatorio, MsgType::Warning, edit);
         }
         Leitura motivo({QStringLiteral("SELECT 1 "), QStringLiteral("  FROM KORVA_MAT.MOTIVO_BLOQUEIO_MATERIAL "),
                         QStringLiteral(" WHERE ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL"),
@@ -614,7 +608,7 @@ void Validacao::difal()
     }
     const QString titulo = legenda(QStringLiteral("Ckb_GerarTituloPagarDifal"),
                                    QStringLiteral("Gerar Titulo a Pagar para o Diferencial de Alíquota"));
-    const QString opcao = QStringLiteral("Atenção! Ao marcar a opção \"") + titulo + QStringLiteral("\", ");
+    // The option is named by its caption as the screen shows it, in the user's language.
     // Every refusal here shows the DIFAL tab first, so the control it names can take the focus.
     const auto recusaDifal = [this](const QString &mensagem, const QString &foco) {
         if (tela_) {
@@ -624,10 +618,12 @@ void Validacao::difal()
     };
 
     if (texto(QStringLiteral("CODIGO_FORNECEDOR_DIFAL")).trimmed().isEmpty()) {
-        recusaDifal(opcao + QStringLiteral("o Fornecedor torna-se obrigatório!"), QStringLiteral("Edt_CodigoFornecedorDifal"));
+        recusaDifal(tk::traduzModelo("Atenção! Ao marcar a opção \"%1\", o Fornecedor torna-se obrigatório!", titulo),
+                    QStringLiteral("Edt_CodigoFornecedorDifal"));
     }
     if (texto(QStringLiteral("CODIGO_CONTA_CONTABIL_DIFAL")).trimmed().isEmpty()) {
-        recusaDifal(opcao + QStringLiteral("a Conta Contábil torna-se obrigatória!"), QStringLiteral("Edt_ContaContabilDifal"));
+        recusaDifal(tk::traduzModelo("Atenção! Ao marcar a opção \"%1\", a Conta Contábil torna-se obrigatória!", titulo),
+                    QStringLiteral("Edt_ContaContabilDifal"));
     }
 
     const QString objeto = QStringLiteral("CODIGO_OBJETO_CUSTO_DIFAL");
@@ -660,13 +656,13 @@ void Validacao::difal()
     }
 
     if (texto(QStringLiteral("PREFIXO_DOCUMENTO_DIFAL")).trimmed().isEmpty()) {
-        recusaDifal(opcao + QStringLiteral("o Prefixo Documento torna-se obrigatória!"),
+        recusaDifal(tk::traduzModelo("Atenção! Ao marcar a opção \"%1\", o Prefixo Documento torna-se obrigatória!", titulo),
                     QStringLiteral("Edt_PrefixoDocumentoDifal"));
     }
     if (numero(QStringLiteral("VENCIMENTO_PROXIMO_MES_DIFAL")) == 0) {
         const QString vencimento = legenda(QStringLiteral("CkB_VencimentoProximoMesDifal"),
                                            QStringLiteral("Vencimento no Próximo Mês"));
-        recusaDifal(opcao + QStringLiteral("o ") + vencimento + QStringLiteral(" torna-se obrigatório!"),
+        recusaDifal(tk::traduzModelo("Atenção! Ao marcar a opção \"%1\", o %2 torna-se obrigatório!", titulo, vencimento),
                     QStringLiteral("CkB_VencimentoProximoMesDifal"));
     }
 }
@@ -675,7 +671,7 @@ void Validacao::regrasDaLinha()
 {
     const QString layout = texto(QStringLiteral("ID_LAYOUT_ETQ_MATERIAL"));
     if (!layout.isEmpty() && LayoutExportacaoAtivo(numero(QStringLiteral("ID_LAYOUT_ETQ_MATERIAL"))) == 0) {
-        recusa(QStringLiteral("O Layout (") + layout + QStringLiteral(") encontra-se inativo! Por favor, verifique! "),
+        recusa(tk::traduzModelo("O Layout (%1) encontra-se inativo! Por favor, verifique! ", layout),
                MsgType::Error, QStringLiteral("DBEdit18"));
     }
 

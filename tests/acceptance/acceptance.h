@@ -385,6 +385,44 @@ public:
         return v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText());
     }
 
+    // Every row of a statement, one line each with its values joined by '|', as the plug-in's
+    // own connection sees them (so that anything a failed save left uncommitted shows too).
+    QString rows(const std::string &sql)
+    {
+        QStringList out;
+        auto st = db.session().prepare(sql);
+        st->execute();
+        while (st->fetch()) {
+            QStringList values;
+            for (int c = 0; c < int(st->columns().size()); ++c) {
+                const korva::db::Value v = st->value(c);
+                values << (v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText()));
+            }
+            out << values.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // A company's stored parameter row, one "NAME=value" a column, leaving out `leaveOut`.
+    QStringList parameterRow(int company, const QStringList &leaveOut)
+    {
+        QStringList out;
+        auto st = db.session().prepare("SELECT * FROM KORVA_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = "
+                                       + std::to_string(company));
+        st->execute();
+        if (!st->fetch()) {
+            return {QStringLiteral("<no row>")};
+        }
+        for (int c = 0; c < int(st->columns().size()); ++c) {
+            const QString name = QString::fromStdString(st->columns()[c].name).toUpper();
+            const korva::db::Value v = st->value(c);
+            if (!leaveOut.contains(name)) {
+                out << name + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText()));
+            }
+        }
+        return out;
+    }
+
     TestDb db;
     host::PluginLibrary plugin;
 

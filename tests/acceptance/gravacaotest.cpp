@@ -37,32 +37,14 @@ private:
 
     void outroExecuta(const std::string &sql) { outro->execute(sql); }
 
-    // Every row of a statement, one line each, as the plug-in's own connection sees them (so
-    // that anything a failed save left uncommitted shows too).
-    QString rows(const std::string &sql)
-    {
-        QStringList out;
-        auto st = m->db.session().prepare(sql);
-        st->execute();
-        while (st->fetch()) {
-            QStringList values;
-            for (int c = 0; c < int(st->columns().size()); ++c) {
-                const korva::db::Value v = st->value(c);
-                values << (v.isNull() ? QStringLiteral("<null>") : QString::fromStdString(v.toText()));
-            }
-            out << values.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char('\n'));
-    }
-
     // What a save of the parameter screen may write.
     QString dump()
     {
-        return rows("SELECT * FROM KORVA_MAT.PARAMETRO_MATERIAIS ORDER BY ID_PARAMETRO_MATERIAIS") + "\n--\n"
-            + rows("SELECT JOB, NEXT_DATE, INTERVAL, WHAT FROM DBA_JOBS ORDER BY JOB") + "\n--\n"
-            + rows("SELECT * FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE ORDER BY ID_PARAM_COTACAO_PARTICIPANTE") + "\n--\n"
-            + rows("SELECT * FROM KORVA_MAT.MATERIAL_SAIDA_CODBARRAS ORDER BY ID_MATERIAL_SAIDA_CODBARRAS") + "\n--\n"
-            + rows("SELECT * FROM KORVA.CONFIG_KORVA");
+        return m->rows("SELECT * FROM KORVA_MAT.PARAMETRO_MATERIAIS ORDER BY ID_PARAMETRO_MATERIAIS") + "\n--\n"
+            + m->rows("SELECT JOB, NEXT_DATE, INTERVAL, WHAT FROM DBA_JOBS ORDER BY JOB") + "\n--\n"
+            + m->rows("SELECT * FROM KORVA_MAT.PARAMETRO_COTACAO_PARTICIPANTE ORDER BY ID_PARAM_COTACAO_PARTICIPANTE") + "\n--\n"
+            + m->rows("SELECT * FROM KORVA_MAT.MATERIAL_SAIDA_CODBARRAS ORDER BY ID_MATERIAL_SAIDA_CODBARRAS") + "\n--\n"
+            + m->rows("SELECT * FROM KORVA.CONFIG_KORVA");
     }
 
     int count(const std::string &sql) { return m->text("SELECT COUNT(*) " + sql).toInt(); }
@@ -270,7 +252,7 @@ private slots:
     void aFailedSaveLeavesTheJobsAndAnnouncesNothing()
     {
         outroExecuta("DELETE FROM DBA_JOBS WHERE JOB = 200000");
-        const QString jobsBefore = rows("SELECT JOB, WHAT FROM DBA_JOBS ORDER BY JOB");
+        const QString jobsBefore = m->rows("SELECT JOB, WHAT FROM DBA_JOBS ORDER BY JOB");
         QCOMPARE(t->stored(1, QStringLiteral("NUMERO_JOB_PRAZO_ENTREGA")), QStringLiteral("101"));
         QString jobsAfterFailure;
         QStringList boxesOfFailure;
@@ -284,7 +266,7 @@ private slots:
             m->when(QStringLiteral("F_Erro"), closeError);
             Module::click(Telas::button(screen, "B_Grava"));
             boxesOfFailure = m->takeBoxes();
-            jobsAfterFailure = rows("SELECT JOB, WHAT FROM DBA_JOBS ORDER BY JOB");
+            jobsAfterFailure = m->rows("SELECT JOB, WHAT FROM DBA_JOBS ORDER BY JOB");
             numberShown = Module::find<QLabel>(screen, QStringLiteral("DBText59"))->text();
 
             m->db.session().clearFaults();

@@ -1,5 +1,7 @@
 #include "datetime.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "exceptions.h"
 
 #include <cmath>
@@ -17,7 +19,8 @@ DateTime encodeDate(int year, int month, int day)
 {
     const QDate date(year, month, day);
     if (!date.isValid()) {
-        throw ConvertError(QStringLiteral("%1/%2/%3 não é uma data válida.").arg(day).arg(month).arg(year));
+        throw ConvertError(traduzModelo("%1/%2/%3 não é uma data válida.", QString::number(day), QString::number(month),
+                                        QString::number(year)));
     }
     return double(kEpoch.daysTo(date));
 }
@@ -26,7 +29,8 @@ DateTime encodeTime(int hour, int minute, int second, int millisecond)
 {
     if (hour < 0 || hour > 24 || minute < 0 || minute > 59 || second < 0 || second > 59
         || millisecond < 0 || millisecond > 999 || (hour == 24 && (minute || second || millisecond))) {
-        throw ConvertError(QStringLiteral("%1:%2:%3 não é uma hora válida.").arg(hour).arg(minute).arg(second));
+        throw ConvertError(traduzModelo("%1:%2:%3 não é uma hora válida.", QString::number(hour), QString::number(minute),
+                                        QString::number(second)));
     }
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
 }

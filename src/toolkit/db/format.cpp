@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "exceptions.h"
 
 #include <QRegularExpression>
@@ -309,7 +311,7 @@ double strToFloat(const QString &text)
 {
     double v = 0;
     if (!tryStrToFloat(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' não é um valor numérico válido.").arg(text));
+        throw ConvertError(traduzModelo("'%1' não é um valor numérico válido.", text));
     }
     return v;
 }
@@ -328,7 +330,7 @@ int strToInt(const QString &text)
 {
     int v = 0;
     if (!tryStrToInt(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' não é um número inteiro válido.").arg(text));
+        throw ConvertError(traduzModelo("'%1' não é um número inteiro válido.", text));
     }
     return v;
 }
@@ -581,7 +583,7 @@ DateTime strToDateTime(const QString &text)
 {
     DateTime v = 0;
     if (!tryStrToDateTime(text, &v)) {
-        throw ConvertError(QStringLiteral("'%1' não é uma data e hora válida.").arg(text));
+        throw ConvertError(traduzModelo("'%1' não é uma data e hora válida.", text));
     }
     return v;
 }
@@ -592,7 +594,7 @@ DateTime strToDate(const QString &text)
     int pos = 0;
     DateTime date = 0;
     if (!parseDate(t, pos, &date) || pos != t.size()) {
-        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(text));
+        throw ConvertError(traduzModelo("'%1' não é uma data válida.", text));
     }
     return date;
 }
@@ -603,7 +605,7 @@ DateTime strToTime(const QString &text)
     int pos = 0;
     DateTime time = 0;
     if (!parseTime(t, pos, &time) || pos != t.size()) {
-        throw ConvertError(QStringLiteral("'%1' não é uma hora válida.").arg(text));
+        throw ConvertError(traduzModelo("'%1' não é uma hora válida.", text));
     }
     return time;
 }

@@ -1,5 +1,7 @@
 #include "query.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "database.h"
 #include "datasource.h"
 #include "exceptions.h"
@@ -1527,7 +1529,7 @@ void Query::checkRequired()
 {
     for (const auto &f : fields_) {
         if (f->required_ && buffer_[std::size_t(f->index_)].isNull()) {
-            throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+            throw DatabaseError(traduzModelo("Field '%1' must have a value", f->displayLabel()));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "variant.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "exceptions.h"
 #include "format.h"
 
@@ -43,8 +45,8 @@ namespace {
 
 [[noreturn]] void cannotConvert(VarType from, const char *to)
 {
-    throw ConvertError(QStringLiteral("Não foi possível converter um valor do tipo (%1) para o tipo (%2).")
-                           .arg(varTypeName(from), QLatin1String(to)));
+    throw ConvertError(traduzModelo("Não foi possível converter um valor do tipo (%1) para o tipo (%2).",
+                                    varTypeName(from), QLatin1String(to)));
 }
 
 using TextData = QTypedArrayData<char16_t>;
@@ -355,7 +357,7 @@ DateTime Variant::toDateTime() const
         if (tryStrToFloat(s, &d)) {
             return d;
         }
-        throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(s));
+        throw ConvertError(traduzModelo("'%1' não é uma data válida.", s));
     }
     case VarType::Blob:
         cannotConvert(type_, "Date");

@@ -1,5 +1,7 @@
 #include "toolkit/i18n/i18ndispatcher.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTranslator>
@@ -14,6 +16,10 @@ LanguageDispatcher::LanguageDispatcher(QObject *parent)
 LanguageDispatcher::~LanguageDispatcher()
 {
     removeTranslators();
+    // As its translators go, so does its language for messages.
+    if (m_active != Portuguese) {
+        defineIdiomaMensagens(Portuguese);
+    }
 }
 
 QString LanguageDispatcher::languageName(int language)
@@ -81,6 +87,7 @@ bool LanguageDispatcher::setActiveLanguage(int language)
     }
     const bool changed = language != m_active;
     m_active = language;
+    defineIdiomaMensagens(language);
     // QApplication posts the LanguageChange to each top-level window; deliver them now so
     // every screen shows the new language when this call returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

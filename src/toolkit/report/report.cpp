@@ -1,5 +1,7 @@
 #include "toolkit/report/report.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "toolkit/ui/uidialogs.h"
 #include "toolkit/ui/uiguard.h"
 #include "toolkit/ui/uiprogress.h"
@@ -547,9 +549,9 @@ bool Report::savePdfWithDialog(QWidget *parent)
     }
     const QString fileName = dialog.selectedFiles().constFirst();
     if (!exportPdf(fileName)) {
-        tk::messageDlg(QObject::tr("Não foi possível gravar o arquivo \"%1\". Verifique se a pasta existe e se "
-                                   "há permissão para gravar nela.")
-                           .arg(QDir::toNativeSeparators(fileName)),
+        tk::messageDlg(tk::traduzModelo("Não foi possível gravar o arquivo \"%1\". Verifique se a pasta existe e se "
+                                        "há permissão para gravar nela.",
+                                        QDir::toNativeSeparators(fileName)),
                        tk::MsgType::Error, tk::MsgButtons::Ok);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "toolkit/ui/uidbcontrols.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include "toolkit/db/datetime.h"
 #include "toolkit/db/format.h"
 #include "toolkit/db/query.h"
@@ -971,7 +973,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
             field()->setAsDateTime(fromQDate(day));
             break;
         case DateReading::NotADate:
-            throw ConvertError(QStringLiteral("'%1' não é uma data válida.").arg(typedText()));
+            throw ConvertError(traduzModelo("'%1' não é uma data válida.", typedText()));
         }
     };
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);

@@ -1,5 +1,7 @@
 #include "toolkit/ui/uidialogs.h"
 
+#include "toolkit/i18n/mensagens.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -18,7 +20,9 @@ DialogService *&installedService()
 
 QString buttonText(const char *source)
 {
-    return QCoreApplication::translate("tk::Dialogs", source);
+    // A catalog of the host (its .ini) wins; the module's own table otherwise.
+    const QString text = QCoreApplication::translate("tk::Dialogs", source);
+    return text == QString::fromUtf8(source) ? traduzMensagem(text) : text;
 }
 
 } // namespace
@@ -139,22 +143,28 @@ ScopedDialogService::~ScopedDialogService()
 
 MsgAnswer messageDlg(const QString &text, MsgType type, MsgButtons buttons)
 {
-    return dialogService().message(text, type, buttons, QString());
+    return dialogService().message(traduzMensagem(text), type, buttons, QString());
+}
+
+MsgAnswer messageDlg(const QString &text, MsgType type, MsgButtons buttons, const QString &caption)
+{
+    return dialogService().message(traduzMensagem(text), type, buttons, traduzMensagem(caption));
 }
 
 void showMessage(const QString &text)
 {
-    dialogService().message(text, MsgType::Information, MsgButtons::Ok, QCoreApplication::applicationName());
+    dialogService().message(traduzMensagem(text), MsgType::Information, MsgButtons::Ok,
+                            QCoreApplication::applicationName());
 }
 
 QString inputBox(const QString &caption, const QString &prompt, const QString &defaultValue)
 {
-    return dialogService().input(caption, prompt, defaultValue).value_or(defaultValue);
+    return dialogService().input(traduzMensagem(caption), traduzMensagem(prompt), defaultValue).value_or(defaultValue);
 }
 
 bool inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
-    const std::optional<QString> answer = dialogService().input(caption, prompt, value);
+    const std::optional<QString> answer = dialogService().input(traduzMensagem(caption), traduzMensagem(prompt), value);
     if (!answer) {
         return false;
     }

@@ -26,7 +26,7 @@ public:
     virtual int runModal(QDialog &dialog) = 0;
 };
 
-// The Qt dialogs, with Portuguese buttons.
+// The Qt dialogs, their captions and buttons in the user's language.
 class QtDialogService : public DialogService
 {
 public:
@@ -55,7 +55,10 @@ private:
 // Caption a message box of the type shows: "Aviso", "Erro", "Informação", "Confirmação".
 QString messageCaption(MsgType type);
 
+// The message functions show their texts in the user's language (toolkit/i18n/mensagens.h).
 MsgAnswer messageDlg(const QString &text, MsgType type, MsgButtons buttons);
+// The same with a caption of its own instead of the type's.
+MsgAnswer messageDlg(const QString &text, MsgType type, MsgButtons buttons, const QString &caption);
 // A plain message with an OK button.
 void showMessage(const QString &text);
 // The input box: the typed text, or `defaultValue` when the user cancels.
