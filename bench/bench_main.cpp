@@ -1,13 +1,16 @@
 // korva-bench: the engine and the dataset layer against SQLite's C API on the same file.
 //
-//   korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N] [--repeat-search N]
-//               [--repeat-dialog N] [--user U]
-//       runs every measurement, each in a process of its own, and prints the table
+//   korva-bench --small PATH --large PATH [--server URI] [--pattern TEXT] [--repeat-open N] [--repeat-search N]
+//               [--repeat-dialog N] [--repeat-server N] [--user U]
+//       runs every measurement, each in a process of its own, and prints the table; with --server
+//       also the open and the word searches on that PostgreSQL database against libpq (alone when
+//       --small and --large are left out)
 //   korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order|word-search --db PATH [--pattern TEXT]
 //               [--repeat N]
 //       times both sides in turns; prints "ours_first_ms=... ours_median_ms=... ours_rows=...
 //       base_first_ms=... base_median_ms=... base_rows=..."; the search dialog's base is its plain
-//       Qt peer (QDialog, QTableView, QSqlQueryModel on QSQLITE), painted
+//       Qt peer (QDialog, QTableView, QSqlQueryModel on QSQLITE), painted. With a server URI as
+//       --db, open and search take libpq on that server as their base.
 //   korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|
 //               dialog-open-sqlite|dialog-open-qt|dialog-search|dialog-search-sqlite|dialog-search-qt --db PATH ...
 //       one side alone, for its peak memory; prints "first_ms=... median_ms=... rows=... peak_kb=..."
@@ -57,8 +60,9 @@ constexpr const char *kRareWord = "%1077777%";
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: korva-bench --small PATH --large PATH [--pattern TEXT] [--repeat-open N]\n"
-                 "                   [--repeat-search N] [--repeat-dialog N] [--user U]\n"
+                 "usage: korva-bench --small PATH --large PATH [--server URI] [--pattern TEXT] [--repeat-open N]\n"
+                 "                   [--repeat-search N] [--repeat-dialog N] [--repeat-server N] [--user U]\n"
+                 "       korva-bench --server URI [--pattern TEXT] [--repeat-server N] [--user U]\n"
                  "       korva-bench compare open|search|search-dataset|dialog-open|dialog-search|picker-order|word-search\n"
                  "                   --db PATH [--pattern TEXT] [--repeat N]\n"
                  "       korva-bench measure open|open-sqlite|search|search-sqlite|search-dataset|dialog-open|\n"
@@ -75,6 +79,7 @@ struct Options {
     std::string db;
     std::string small;
     std::string large;
+    std::string server;  // a PostgreSQL database holding the volume, for the server's rows
     std::string user;
     std::string password;
     std::string pattern = "%INOX%";
@@ -82,6 +87,7 @@ struct Options {
     int repeatOpen = 200;
     int repeatSearch = 5;
     int repeatDialog = 50;
+    int repeatServer = 20;
 };
 
 int parseCount(const char *text)
@@ -124,6 +130,8 @@ Options parse(int argc, char **argv)
             o.small = next();
         } else if (a == "--large") {
             o.large = next();
+        } else if (a == "--server") {
+            o.server = next();
         } else if (a == "--pattern") {
             o.pattern = next();
         } else if (a == "--repeat") {
@@ -134,6 +142,8 @@ Options parse(int argc, char **argv)
             o.repeatSearch = parseCount(next());
         } else if (a == "--repeat-dialog") {
             o.repeatDialog = parseCount(next());
+        } else if (a == "--repeat-server") {
+            o.repeatServer = parseCount(next());
         } else if (a == "--user") {
             o.user = next();
         } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
@@ -427,8 +437,60 @@ bool detailRows(const std::optional<Figures> &detail, bool &allMet)
     return true;
 }
 
+// The server's rows: the open and the word searches through the engine on a PostgreSQL
+// database, each against libpq running the translated text on the same server, in turns.
+bool serverRows(const Options &o, bool &allMet)
+{
+    const auto open = child(o, "compare", "open", o.server, o.repeatServer);
+    const auto search = child(o, "compare", "search", o.server, o.repeatServer);
+    Options rare = o;
+    rare.pattern = kRareWord;
+    const auto searchRare = child(rare, "compare", "search", o.server, o.repeatServer);
+    if (!open || !search || !searchRare) {
+        return false;
+    }
+    auto at = [](const std::optional<Figures> &f, const char *key) { return f->at(QString::fromLatin1(key)); };
+    for (const auto *f : {&open, &search, &searchRare}) {
+        if (at(*f, "ours_rows") != at(*f, "base_rows")) {
+            std::fprintf(stderr, "korva-bench: on the server the engine read %.0f rows, libpq %.0f\n", at(*f, "ours_rows"),
+                         at(*f, "base_rows"));
+            return false;
+        }
+    }
+    const std::string materials = thousands(materialCount(o, o.server));
+    std::printf("\nOn PostgreSQL (%s): medians of %d rounds, the engine and libpq in turns, after a first run. libpq\n"
+                "prepares the translated search once (PQprepare, PQexecPrepared) and reads every row; it reads\n"
+                "the open's first 20 rows through a cursor (DECLARE, FETCH 20).\n\n",
+                materials.c_str(), o.repeatServer);
+    row("figure", "ours", "libpq", "ratio", "target", "");
+    const double openOurs = at(open, "ours_median_ms");
+    const double openBase = at(open, "base_median_ms");
+    row("server: open + first 20 rows, " + materials + " materials (dataset layer)", ms(openOurs), ms(openBase),
+        ratioText(openOurs, openBase), "<= 1.5x", verdict(openOurs, openBase, 1.5, allMet));
+    const double searchOurs = at(search, "ours_median_ms");
+    const double searchBase = at(search, "base_median_ms");
+    row("server: word search, " + thousands(std::int64_t(at(search, "ours_rows"))) + " of " + materials
+            + " rows read (engine)",
+        ms(searchOurs), ms(searchBase), ratioText(searchOurs, searchBase), "<= 1.5x",
+        verdict(searchOurs, searchBase, 1.5, allMet));
+    const double rareOurs = at(searchRare, "ours_median_ms");
+    const double rareBase = at(searchRare, "base_median_ms");
+    row("server: word search '" + QString::fromStdString(kRareWord).remove(QLatin1Char('%')).toStdString() + "', "
+            + thousands(std::int64_t(at(searchRare, "ours_rows"))) + " row(s), word index (engine)",
+        ms(rareOurs), ms(rareBase), ratioText(rareOurs, rareBase), "<= 1.5x", verdict(rareOurs, rareBase, 1.5, allMet));
+    return true;
+}
+
 int runAll(const Options &o)
 {
+    if (o.small.empty() && o.large.empty() && !o.server.empty()) {
+        bool allMet = true;
+        if (!serverRows(o, allMet)) {
+            return 1;
+        }
+        std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");
+        return 0;
+    }
     if (o.small.empty() || o.large.empty()) {
         usage();
         return 2;
@@ -577,6 +639,9 @@ int runAll(const Options &o)
         return 1;
     }
     if (!memoryRows(rowsNarrow, rowsCompanies, allMet)) {
+        return 1;
+    }
+    if (!o.server.empty() && !serverRows(o, allMet)) {
         return 1;
     }
     std::printf("\n%s\n", allMet ? "Every target met." : "Some targets MISSED.");

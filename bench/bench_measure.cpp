@@ -28,16 +28,23 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+namespace korva::db::pg {
+// The text the server backend sends for a statement (libkorva_db's own translator).
+Translation translate(const std::string &oracleSql);
+}
 
 namespace bench {
 
@@ -222,6 +229,75 @@ private:
     std::int64_t sink_ = 0;
 };
 
+// The server's baseline: libpq on the same server and database as the login, running the text
+// the server backend translates the statement to, in the search path its sessions use.
+class Libpq {
+public:
+    explicit Libpq(const Login &login)
+    {
+        std::string user = login.user;
+        std::transform(user.begin(), user.end(), user.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const char *keys[] = {"dbname", "user", "password", "application_name", nullptr};
+        const char *values[] = {login.path.c_str(), user.c_str(), login.password.c_str(), "korva-bench", nullptr};
+        conn_ = PQconnectdbParams(keys, values, 1);
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            throw std::runtime_error("PQconnectdbParams: " + msg);
+        }
+        command("SET search_path = korva_pg, oracle, pg_catalog, public");
+    }
+    ~Libpq() { PQfinish(conn_); }
+    Libpq(const Libpq &) = delete;
+    Libpq &operator=(const Libpq &) = delete;
+
+    void command(const std::string &sql)
+    {
+        PGresult *r = PQexec(conn_, sql.c_str());
+        check(r, "PQexec");
+        PQclear(r);
+    }
+
+    void prepare(const char *name, const std::string &sql, int params)
+    {
+        PGresult *r = PQprepare(conn_, name, sql.c_str(), params, nullptr);
+        check(r, "PQprepare");
+        PQclear(r);
+    }
+
+    // Reads every value of every row of the result; returns the rows.
+    std::int64_t read(PGresult *r, const char *what)
+    {
+        check(r, what);
+        const int rows = PQntuples(r);
+        const int columns = PQnfields(r);
+        for (int i = 0; i < rows; ++i) {
+            for (int c = 0; c < columns; ++c) {
+                sink_ += PQgetisnull(r, i, c) ? 0 : PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
+            }
+        }
+        PQclear(r);
+        return rows;
+    }
+
+    PGconn *conn() const { return conn_; }
+    std::int64_t sink() const { return sink_; }
+
+private:
+    void check(PGresult *r, const char *what)
+    {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            const std::string msg = PQresultErrorMessage(r);
+            PQclear(r);
+            throw std::runtime_error(std::string(what) + ": " + msg);
+        }
+    }
+
+    PGconn *conn_ = nullptr;
+    std::int64_t sink_ = 0;
+};
+
 // The module's set-up: a session of the host and the dataset layer's "Data_Base" adopting it.
 struct DatasetSide {
     explicit DatasetSide(const Login &login)
@@ -262,6 +338,42 @@ public:
 
 private:
     Sqlite db_;
+    std::string sql_;
+    std::string pattern_;
+    std::int64_t limit_;
+};
+
+// On a server: a search prepared once (PQprepare) and run with the bound pattern
+// (PQexecPrepared), every row read; or, with a limit, the first rows of a statement read through
+// a cursor (DECLARE, FETCH), the way a libpq program reads a page of a large result.
+class LibpqRunner : public Runner {
+public:
+    LibpqRunner(const Login &login, const std::string &oracle, std::string pattern, std::int64_t limit)
+        : db_(login), sql_(korva::db::pg::translate(oracle).sql), pattern_(std::move(pattern)), limit_(limit)
+    {
+        if (limit_ < 0) {
+            db_.prepare("korva_bench", sql_, pattern_.empty() ? 0 : 1);
+        }
+    }
+    ~LibpqRunner() override { globalSink = globalSink + db_.sink(); }
+    std::int64_t once() override
+    {
+        if (limit_ >= 0) {
+            db_.command("BEGIN");
+            db_.command("DECLARE korva_bench NO SCROLL CURSOR FOR " + sql_);
+            const std::int64_t rows =
+                db_.read(PQexec(db_.conn(), ("FETCH " + std::to_string(limit_) + " FROM korva_bench").c_str()), "FETCH");
+            db_.command("CLOSE korva_bench");
+            db_.command("COMMIT");
+            return rows;
+        }
+        const char *value = pattern_.c_str();
+        return db_.read(PQexecPrepared(db_.conn(), "korva_bench", pattern_.empty() ? 0 : 1, &value, nullptr, nullptr, 0),
+                        "PQexecPrepared");
+    }
+
+private:
+    Libpq db_;
     std::string sql_;
     std::string pattern_;
     std::int64_t limit_;
@@ -668,6 +780,13 @@ std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, con
             throw std::logic_error("only the search dialog has a Qt peer");
         }
         return std::make_unique<QtPeerRunner>(login, task, pattern);
+    }
+    if (side == Side::Baseline && korva::db::isServerConnection(login.path)) {
+        switch (task) {
+        case Task::Open: return std::make_unique<LibpqRunner>(login, kOpenStatement, std::string(), kPageRows);
+        case Task::Search: return std::make_unique<LibpqRunner>(login, kSearchStatement, pattern, -1);
+        default: throw std::invalid_argument("on a server only the open and the word search are measured");
+        }
     }
     if (side == Side::Baseline) {
         switch (task) {

@@ -1,7 +1,7 @@
 // korva-gen-volume: fills a host database with a large, realistic material catalogue for the
 // benchmarks.
 //
-//   korva-gen-volume --db PATH [--materials N] [--user U]
+//   korva-gen-volume --db PATH|URI [--materials N] [--user U]
 //
 // Adds the families 11 to 60, groups 1 to 20 of each and N materials (codes from 1000001, default
 // 1,000,000), replacing what an earlier run generated in those ranges, so the demo's own
@@ -9,7 +9,8 @@
 // prepared statement per table, bound and executed once per row. Names come from fixed word
 // lists and a seeded generator: two runs with the same N give the same catalogue.
 //
-// A database file that does not exist yet is created with the schema only; the login and the
+// A database file that does not exist yet, or a server database (postgresql://...) without the
+// module's schemas, is set up with the schema only; the login and the
 // role password come from the settings (user_name, password, role_password), never from the
 // command line, which every user of the machine can read.
 #include <korva/db.h>
@@ -119,9 +120,10 @@ const std::array<const char *, 8> kBrands = {"GERDAU", "TRAMONTINA", "WEG", "SKF
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: korva-gen-volume --db PATH [--materials N] [--user U]\n"
+                 "usage: korva-gen-volume --db PATH|URI [--materials N] [--user U]\n"
                  "Adds families 11-60, groups 1-20 per family and N materials (default 1000000,\n"
-                 "codes from 1000001). A missing database file is created with the schema only.\n");
+                 "codes from 1000001). A missing database file, or a server database without the\n"
+                 "module's schemas, is set up with the schema only.\n");
 }
 
 // A secret that is not configured yet is generated once and kept in the settings file, as
@@ -345,15 +347,25 @@ int main(int argc, char **argv)
             user = korva::db::setting("user_name", "KORVA");
         }
         const auto started = std::chrono::steady_clock::now();
-        if (!std::filesystem::exists(db)) {
+        const bool server = korva::db::isServerConnection(db);
+        if (server || !std::filesystem::exists(db)) {
             korva::db::CreateOptions o;
             o.user = user;
             o.password = ensureSecret("password", 16);
             o.rolePassword = ensureSecret("role_password", 29);
-            korva::db::createDatabase(db, o);
+            try {
+                korva::db::createDatabase(db, o);
+            } catch (const korva::db::Error &e) {
+                // A server database already set up keeps its schemas; the load replaces the rows.
+                if (!server || e.code() != 1501) {
+                    throw;
+                }
+            }
         }
+        // On a server the tables belong to the user that set the database up (the URI's own),
+        // who alone may drop and rebuild their index; the login holds rights on rows only.
         const std::string password = korva::db::setting("password");
-        auto session = korva::db::Session::open({db, user, password});
+        auto session = server ? korva::db::Session::open({db, "", ""}) : korva::db::Session::open({db, user, password});
         generate(*session, materials);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("korva-gen-volume: %lld materials in %d families and %d groups, %.1f s\n",

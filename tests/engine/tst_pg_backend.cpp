@@ -9,7 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <libpq-fe.h>
+
 #include <thread>
+
+namespace korva::db::pg {
+// The text the server backend sends for a statement (libkorva_db's own translator).
+Translation translate(const std::string &oracleSql);
+}
 
 using korva::db::Error;
 using korva::db::Session;
@@ -53,10 +60,13 @@ private slots:
     void hostRoutinesRunInTheServer();
     void cursorLoopsAndTheUserDictionary();
     void korvaSqlSetsUpADemoDatabase();
+    void wordSearchUsesTheTrigramIndex_data();
+    void wordSearchUsesTheTrigramIndex();
     void cleanupTestCase();
 
 private:
     std::unique_ptr<testserver::Database> errorsDb_;
+    std::unique_ptr<testserver::Database> wordsDb_;  // the word search's 20,000 names, made once
     std::shared_ptr<Session> errors_;
     std::shared_ptr<Session> open(const testserver::Database &db) { return Session::open({db.uri(), kUser, kPassword}); }
 };
@@ -373,10 +383,107 @@ void PgBackendTest::korvaSqlSetsUpADemoDatabase()
     QVERIFY2(out.split('\n', Qt::SkipEmptyParts).value(1).toInt() > 0, qPrintable(out));
 }
 
+namespace {
+
+// A plain libpq connection of the URI's own user, in the search path the engine's sessions use.
+struct RawServer {
+    PGconn *conn;
+    explicit RawServer(const std::string &uri) : conn(PQconnectdb(uri.c_str()))
+    {
+        exec("SET search_path = korva_pg, oracle, pg_catalog, public");
+    }
+    ~RawServer() { PQfinish(conn); }
+    RawServer(const RawServer &) = delete;
+    RawServer &operator=(const RawServer &) = delete;
+
+    // Every row's first column, joined by new lines.
+    QString exec(const std::string &sql, const char *bind = nullptr)
+    {
+        PGresult *r = PQexecParams(conn, sql.c_str(), bind ? 1 : 0, nullptr, &bind, nullptr, nullptr, 0);
+        const ExecStatusType st = PQresultStatus(r);
+        QStringList out;
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+            out << QStringLiteral("error: ") + QString::fromUtf8(PQresultErrorMessage(r));
+        }
+        for (int i = 0; i < PQntuples(r); ++i) {
+            out << QString::fromUtf8(PQgetvalue(r, i, 0));
+        }
+        PQclear(r);
+        return out.join('\n');
+    }
+};
+
+constexpr const char *kWordSearch = "SELECT CODIGO_MATERIAL, NOME FROM KORVA_MAT.V_MATERIAL WHERE UPPER(NOME) LIKE :PALAVRA "
+                                    "ORDER BY CODIGO_MATERIAL";
+
+}  // namespace
+
+void PgBackendTest::wordSearchUsesTheTrigramIndex_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("indexed");  // the planner must take the word index
+    QTest::newRow("a word in one name") << "%0012345%" << 1 << true;
+    QTest::newRow("a word in a few names, accented") << "%AÇÃO ESPECIAL%" << 6 << true;
+    QTest::newRow("the lower-case word as typed finds nothing") << "%ação especial%" << 0 << true;
+    QTest::newRow("a single-character wildcard") << "%INOX 001234_%" << 10 << true;
+    // Too short for a trigram, and in most names: whatever plan, the same rows.
+    QTest::newRow("a common two-letter word") << "%SO%" << 20000 << false;
+    QTest::newRow("everything") << "%" << 20000 << false;
+}
+
+// The word index (INDEXTYPE IS CTXSYS.CONTEXT) is a trigram GIN index over the searches' own
+// UPPER(NOME) on the server: a rare word's search reads it instead of the table, and every
+// search gives the rows the plain scan gives.
+void PgBackendTest::wordSearchUsesTheTrigramIndex()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, rows);
+    QFETCH(bool, indexed);
+    std::unique_ptr<testserver::Database> &db = wordsDb_;
+    if (!db) {
+        db = std::make_unique<testserver::Database>(false, kUser, kPassword, kRolePassword);
+        RawServer raw(db->uri());
+        QCOMPARE(raw.exec("SELECT indexdef FROM pg_indexes WHERE schemaname = 'korva_mat' AND indexname = 'material_nome_ctx'"),
+                 QStringLiteral("CREATE INDEX material_nome_ctx ON korva_mat.material USING gin (upper((nome)::text) gin_trgm_ops)"));
+        // 20,000 names; every 3,000th holds an accented word in lower case, which UPPER finds.
+        QCOMPARE(raw.exec("INSERT INTO korva_mat.familia (codigo_familia, nome) VALUES (1, 'PARAFUSOS')"), QString());
+        QCOMPARE(raw.exec("INSERT INTO korva_mat.grupo (codigo_familia, codigo_grupo, nome) VALUES (1, 1, 'USO GERAL')"), QString());
+        QCOMPARE(raw.exec("INSERT INTO korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo) "
+                          "SELECT g, 'PARAFUSO SEXTAVADO ' || CASE WHEN g % 3000 = 0 THEN 'Ação especial ' ELSE 'AÇO INOX ' END "
+                          "|| lpad(g::text, 7, '0'), 1, 1 FROM generate_series(1, 20000) g"),
+                 QString());
+        // What autovacuum does on a live server: the GIN index's pending list merged, statistics.
+        QCOMPARE(raw.exec("VACUUM ANALYZE korva_mat.material"), QString());
+    }
+    const std::string sql = korva::db::pg::translate(kWordSearch).sql;
+    const QByteArray bind = pattern.toUtf8();
+
+    RawServer raw(db->uri());
+    const QString plan = raw.exec("EXPLAIN " + sql, bind.constData());
+    QVERIFY2(plan.contains(QStringLiteral("material_nome_ctx")) == indexed, qPrintable(plan));
+    raw.exec("SET enable_bitmapscan = off");
+    QVERIFY2(!raw.exec("EXPLAIN " + sql, bind.constData()).contains(QStringLiteral("material_nome_ctx")), qPrintable(plan));
+    const QString scanned = raw.exec(sql, bind.constData());
+
+    auto s = open(*db);
+    s->execute(std::string("SET ROLE KORVA_USER IDENTIFIED BY ") + kRolePassword);
+    auto st = s->prepare(kWordSearch);
+    st->bind("PALAVRA", Value::text(pattern.toStdString()));
+    st->execute();
+    QStringList found;
+    while (st->fetch()) {
+        found << QString::number(st->value(0).toInteger());
+    }
+    QCOMPARE(found.size(), rows);
+    QCOMPARE(found.join('\n'), scanned);
+}
+
 void PgBackendTest::cleanupTestCase()
 {
     errors_.reset();
     errorsDb_.reset();
+    wordsDb_.reset();
 }
 
 QTEST_GUILESS_MAIN(PgBackendTest)

@@ -73,6 +73,9 @@ Error oracleError(const PGresult *r, const std::string &fallbackMessage, const s
         }
         return ora(942, "table or view does not exist");
     }
+    if (state == "42704" && msg.rfind("index ", 0) == 0) {
+        return ora(1418, "specified index does not exist");
+    }
     if (state == "42703") {
         return ora(904, "\"" + upperAscii(quotedInMessage(msg)) + "\": invalid identifier");
     }
@@ -1169,6 +1172,8 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
     }
     conn->command("CREATE EXTENSION IF NOT EXISTS orafce");
     conn->command("CREATE EXTENSION IF NOT EXISTS pgcrypto");
+    // Trigrams for the word indexes (INDEXTYPE IS CTXSYS.CONTEXT); contrib, trusted.
+    conn->command("CREATE EXTENSION IF NOT EXISTS pg_trgm");
     // One transaction: a failing script leaves nothing half-made behind (roles included).
     conn->begin();
     try {

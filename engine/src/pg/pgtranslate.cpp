@@ -481,13 +481,27 @@ std::string translateSchemaStatement(const std::string &oracleSql)
         // An index lives in its table's schema: PostgreSQL takes no schema before its name.
         size_t index = toks[1].is("UNIQUE") ? 2 : 1;
         if (toks[0].is("CREATE") && index + 3 < toks.size() && toks[index].is("INDEX") && toks[index + 2].is(".")) {
-            // A word index (INDEXTYPE IS CTXSYS.CONTEXT) is a plain one here for now.
             size_t end = toks.size();
             for (size_t k = index; k < toks.size(); ++k) {
                 if (toks[k].is("INDEXTYPE")) {
                     end = k;
                     break;
                 }
+            }
+            // A word index (INDEXTYPE IS CTXSYS.CONTEXT) serves the "Contendo" searches,
+            // UPPER(column) LIKE '%word%': pg_trgm's trigrams in a GIN index over that very
+            // expression. The statements' UPPER of a text column is pg_catalog's (korva_pg's takes
+            // numbers only), and the planner matches an index expression only when it is the same
+            // function, so it is named here whatever the search path.
+            const size_t open = end > 2 ? end - 3 : 0;
+            if (end < toks.size() && index == 1 && open > index + 3 && toks[open].is("(") && toks[end - 1].is(")")
+                && (toks[open + 1].kind == Tk::Ident || toks[open + 1].kind == Tk::QIdent)) {
+                em.emit(0, index + 1, s);
+                em.emit(index + 3, open, s);
+                s += " USING gin (pg_catalog.upper(";
+                em.emit(open + 1, open + 2, s);
+                s += ") gin_trgm_ops)";
+                return s;
             }
             em.emit(0, index + 1, s);
             em.emit(index + 3, end, s);
