@@ -1,5 +1,7 @@
 #include "localiza_configuracao.h"
 
+#include "catalogo_parametros.h"
+
 #include <toolkit/ui/uidbcontrols.h>
 #include <toolkit/ui/uiform.h>
 #include <toolkit/ui/uiguard.h>
@@ -20,16 +22,6 @@ namespace {
 
 // Lines the list shows at most before it scrolls.
 constexpr int kLinhasVisiveis = 12;
-
-QString limpa(QString texto)
-{
-    texto.remove(QLatin1Char('&'));
-    texto = texto.simplified();
-    while (texto.endsWith(QLatin1Char(':')) || texto.endsWith(QLatin1Char('.'))) {
-        texto.chop(1);
-    }
-    return texto.trimmed();
-}
 
 bool recebeFoco(const QWidget *w)
 {
@@ -77,25 +69,6 @@ QWidget *primeiroFocavel(QLayoutItem *item)
     return nullptr;
 }
 
-// The layout that holds `w` directly, and its place there.
-QLayout *layoutDe(QLayout *layout, QWidget *w, int &indice)
-{
-    if (!layout) {
-        return nullptr;
-    }
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == w) {
-            indice = i;
-            return layout;
-        }
-        if (QLayout *dentro = layoutDe(item->layout(), w, indice)) {
-            return dentro;
-        }
-    }
-    return nullptr;
-}
-
 // A caption names the control laid out after it: the next cell of its grid row, or the next item
 // of its row or column.
 QWidget *controleDoRotulo(QLabel *rotulo)
@@ -105,7 +78,7 @@ QWidget *controleDoRotulo(QLabel *rotulo)
     }
     QWidget *pai = rotulo->parentWidget();
     int indice = -1;
-    QLayout *layout = pai ? layoutDe(pai->layout(), rotulo, indice) : nullptr;
+    QLayout *layout = pai ? layoutQueContem(pai->layout(), rotulo, indice) : nullptr;
     if (auto *grade = qobject_cast<QGridLayout *>(layout)) {
         int linha = 0, coluna = 0, linhas = 0, colunas = 0;
         grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
@@ -135,7 +108,7 @@ void coletaWidget(QWidget *w, const QStringList &caminho, const Paginas &paginas
                   std::vector<LocalizaConfiguracao::Item> &itens)
 {
     const auto adiciona = [&](const QString &texto, QWidget *alvo) {
-        const QString legenda = limpa(texto);
+        const QString legenda = legendaLimpa(texto);
         if (LocalizaConfiguracao::normaliza(legenda).size() >= 2) {
             itens.push_back({legenda, caminho, alvo, paginas});
         }
@@ -166,7 +139,7 @@ void coletaAbas(QTabWidget *abas, const QStringList &caminho, const Paginas &pag
 {
     for (int i = 0; i < abas->count(); ++i) {
         QWidget *pagina = abas->widget(i);
-        const QString titulo = limpa(abas->tabText(i));
+        const QString titulo = legendaLimpa(abas->tabText(i));
         QStringList dentro = caminho;
         dentro << titulo;
         Paginas ate = paginas;

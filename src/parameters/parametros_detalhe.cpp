@@ -2,6 +2,7 @@
 
 #include <toolkit/i18n/mensagens.h>
 
+#include "historico_parametros.h"
 #include "localiza_configuracao.h"
 
 #include "parametros_abas.h"
@@ -177,6 +178,7 @@ TF_Parametros_Materiais_Detalhe::TF_Parametros_Materiais_Detalhe(TF_Parametros_M
         ValidaObjetoCustoDaContaContabil = true;
     });
 
+    parametros::MontaBotaoHistorico(*this);
     parametros::MontaAbas(*this);
 }
 

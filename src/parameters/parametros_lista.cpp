@@ -1,5 +1,6 @@
 #include "parametros_lista.h"
 
+#include "compara_parametros.h"
 #include "copia_parametros.h"
 #include "parametros_detalhe.h"
 #include "parametros_jobs.h"
@@ -76,6 +77,7 @@ TF_Parametros_Materiais::TF_Parametros_Materiais(QWidget *parent)
     ToolButton5->setVisible(false);
     ToolButton6->setVisible(false);
     parametros::MontaComandosTransferencia(*this);
+    parametros::MontaComandoComparar(*this);
 
     (new TsiLang(this, parametros::TraducoesLista()))->setObjectName(QStringLiteral("siLang_F_Parametros_Materiais"));
 }

@@ -41,6 +41,7 @@ std::vector<TsiLang::Traducao> TraducoesLista()
         {"B_Copia", "&Copiar", "&Copiar", "&Copy"},
         {"B_Exporta", "E&xportar", "E&xportar", "Exp&ort"},
         {"B_Importa", "I&mportar", "I&mportar", "I&mport"},
+        {"B_Compara", "C&omparar", "C&omparar", "Compa&re"},
         {"B_Sair", "&Sair", "&Salir", "E&xit"},
         {"Novo1", "&Novo", "&Nuevo", "&New"},
         {"Altera1", "&Altera", "&Modifica", "&Edit"},
@@ -62,6 +63,7 @@ std::vector<TsiLang::Traducao> TraducoesDetalhe()
          "Detalles de Parámetros del Módulo Suministros", "Supplies Module Parameters - Details"},
         {"B_Novo", "&Novo", "&Nuevo", "&New"},
         {"B_Grava", "&Grava", "&Graba", "&Save"},
+        {"B_Historico", "&Histórico", "&Historial", "&History"},
         {"B_Sair", "&Sair", "&Salir", "E&xit"},
         {"Grava1", "&Grava", "&Graba", "&Save"},
         {"Modifica1", "&Modifica", "&Modifica", "&Modify"},
@@ -377,6 +379,47 @@ std::vector<TsiLang::Traducao> TraducoesDetalhe()
         {"CkB_VencimentoProximoMesDifal", "Vencimento no Próximo Mês", "Vencimiento en el Próximo Mes", "Due Next Month"},
         {"CkB_AntecipaVencimentoDifal", "Antecipa dia vencimento caso este não seja dia útil",
          "Anticipa día de vencimiento si no es día hábil", "Bring due day forward when not a business day"},
+    });
+}
+
+std::vector<TsiLang::Traducao> TraducoesHistorico()
+{
+    return tabela({
+        {"F_Historico_Parametros", "Histórico de Alterações dos Parâmetros", "Historial de Cambios de los Parámetros",
+         "Parameter Change History"},
+        {"B_Filtro", "&Filtro", "&Filtro", "&Filter"},
+        {"B_Print", "&Imprime", "&Imprime", "&Print"},
+        {"B_Sair", "&Sair", "&Salir", "E&xit"},
+        {"Filtro1", "&Filtro", "&Filtro", "&Filter"},
+        {"Imprime1", "&Imprime", "&Imprime", "&Print"},
+        {"Sair1", "&Sair", "&Salir", "E&xit"},
+        {"DBGrid1.DATA_HORA", "Data/Hora", "Fecha/Hora", "Date/Time"},
+        {"DBGrid1.ABA", "Aba", "Pestaña", "Tab"},
+        {"DBGrid1.CONFIGURACAO", "Configuração", "Configuración", "Setting"},
+        {"DBGrid1.VALOR_ANTERIOR", "Valor Anterior", "Valor Anterior", "Previous Value"},
+        {"DBGrid1.VALOR_NOVO", "Valor Novo", "Valor Nuevo", "New Value"},
+        {"DBGrid1.USUARIO", "Usuário", "Usuario", "User"},
+    });
+}
+
+std::vector<TsiLang::Traducao> TraducoesEscolhaComparacao()
+{
+    return tabela({
+        {"F_Escolhe_Empresa_Comparacao", "Comparar Parâmetros", "Comparar Parámetros", "Compare Parameters"},
+        {"B_OK", "&OK", "&OK", "&OK"},
+        {"B_Sair", "&Sair", "&Salir", "E&xit"},
+        {"Sair1", "&Sair", "&Salir", "E&xit"},
+    });
+}
+
+std::vector<TsiLang::Traducao> TraducoesComparacao()
+{
+    return tabela({
+        {"F_Compara_Parametros", "Comparação de Parâmetros entre Empresas", "Comparación de Parámetros entre Empresas",
+         "Parameter Comparison between Companies"},
+        {"B_Imprime", "&Imprime", "&Imprime", "&Print"},
+        {"B_Sair", "&Sair", "&Salir", "E&xit"},
+        {"Sair1", "&Sair", "&Salir", "E&xit"},
     });
 }
 

@@ -45,7 +45,9 @@ QStringList writersLeft(QWidget *tela)
 {
     QStringList left;
     for (QWidget *w : tela->findChildren<QWidget *>()) {
-        if (w->window() != tela || ParteDeControle(w, tela) || w->objectName() == QLatin1String("B_Sair")) {
+        // Sair and the commands that only show something ("somenteLeitura") stay on.
+        if (w->window() != tela || ParteDeControle(w, tela) || w->objectName() == QLatin1String("B_Sair")
+            || w->property("somenteLeitura").toBool()) {
             continue;
         }
         const QString name = w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
