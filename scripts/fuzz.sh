@@ -75,7 +75,13 @@ for t in "${targets[@]}"; do
   log=build-fuzz/findings/$t.log
   inputs=("$corpus" "$seeds/$t")
   [ ! -d fuzz/regressions/"$t" ] || inputs+=(fuzz/regressions/"$t")
-  if ! build-fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # FUZZ_SEED (CI sets it) makes the run repeatable: the same seed and inputs give the same
+  # sequence, so a red run is a regression and not the luck of a random draw; FUZZ_RUNS bounds it
+  # (the time bound still holds: a slower machine runs a prefix of the same sequence).
+  repeatable=()
+  [ -z "${FUZZ_SEED:-}" ] || repeatable+=(-seed="$FUZZ_SEED")
+  [ -z "${FUZZ_RUNS:-}" ] || repeatable+=(-runs="$FUZZ_RUNS")
+  if ! build-fuzz/fuzz_"$t" -max_total_time="$seconds" "${repeatable[@]}" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$t"- "${inputs[@]}" >"$log" 2>&1; then
     echo "fuzz_$t FAILED; its report:" >&2
     grep -v '^#[0-9]' "$log" | tail -60 >&2

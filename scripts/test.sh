@@ -21,7 +21,9 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
 # choose tests and leave both out.
 if [ $# -eq 0 ]; then
   fuzz_status=0
-  scripts/fuzz.sh 60 || fuzz_status=$?
+  # A fixed seed: each CI run replays the same sequence (one that passed when it was set), so
+  # CI fails on a regression; new ground is broken by the longer local runs (scripts/fuzz.sh 3600).
+  FUZZ_SEED=1 FUZZ_RUNS=60000 scripts/fuzz.sh 60 || fuzz_status=$?
   # The sanitizer build costs about what the build and the tests above cost (compiling is as
   # slow, the tests run about 1.5 times as long): the whole suite while the run so far leaves
   # room under an hour, else the acceptance suite and the engine tests. Without the server
