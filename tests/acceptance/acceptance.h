@@ -140,12 +140,21 @@ public:
 
     // Answers the next message box with the button of that caption ("Sim", "Não", "OK", ...);
     // `optional` when the box may not come (then call settleOptional() after the action).
-    void answer(const QString &button, bool optional = false)
+    // `offered`, when given, receives the box's button captions, sorted, joined by '|'.
+    void answer(const QString &button, bool optional = false, QString *offered = nullptr)
     {
         when(
             QStringLiteral("QMessageBox"),
-            [button](QWidget *w) {
+            [button, offered](QWidget *w) {
             auto *box = static_cast<QMessageBox *>(w);
+            if (offered) {
+                QStringList captions;
+                for (QAbstractButton *b : box->buttons()) {
+                    captions << b->text().remove(QLatin1Char('&'));
+                }
+                captions.sort();
+                *offered = captions.join(QLatin1Char('|'));
+            }
             for (QAbstractButton *b : box->buttons()) {
                 if (b->text().remove(QLatin1Char('&')) == button) {
                     b->click();

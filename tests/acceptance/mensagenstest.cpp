@@ -14,63 +14,16 @@ namespace {
 
 const QString kDetalhe = QStringLiteral("F_Parametros_Materiais_Detalhe");
 
-// The buttons a message box offers, in order, without their accelerator marks.
-QString buttons(QMessageBox *box)
-{
-    QStringList captions;
-    for (QAbstractButton *b : box->buttons()) {
-        captions << b->text().remove(QLatin1Char('&'));
-    }
-    captions.sort();
-    return captions.join(QLatin1Char('|'));
-}
-
 }  // namespace
 
-class MensagensTest : public QObject {
+class MensagensTest : public acceptance::TelaTest {
     Q_OBJECT
 
-    std::unique_ptr<Module> m;
-    std::unique_ptr<Telas> t;
-
-    // The next message box: its buttons noted, then the one of that caption clicked.
-    void answerNoting(const QString &button, QString *offered)
-    {
-        m->when(QStringLiteral("QMessageBox"), [button, offered](QWidget *w) {
-            auto *box = static_cast<QMessageBox *>(w);
-            *offered = buttons(box);
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text().remove(QLatin1Char('&')) == button) {
-                    b->click();
-                    return;
-                }
-            }
-            box->reject();
-        });
-    }
+public:
+    // Started in Spanish, as `korva-host --language 2` starts it.
+    MensagensTest() : TelaTest(2) {}
 
 private slots:
-    void initTestCase()
-    {
-        m = std::make_unique<Module>();
-        t = std::make_unique<Telas>(*m);
-        // Started in Spanish, as `korva-host --language 2` starts it.
-        m->load(2);
-        QVERIFY(m->openList());
-    }
-
-    void cleanupTestCase()
-    {
-        t.reset();
-        m.reset();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(lines(m->takeSurprises()), QString());
-        m->takeBoxes();
-    }
-
     void messagesFollowTheLanguage_data()
     {
         QTest::addColumn<int>("language");
@@ -117,7 +70,7 @@ private slots:
             Module::click(Telas::button(screen, "B_Grava"));
             stayedOpen = screen->isVisible();
             refusalShown = lines(m->takeBoxes());
-            answerNoting(no, &offered);
+            m->answer(no, false, &offered);
             Module::click(Telas::button(screen, "B_Sair"));
             questionShown = lines(m->takeBoxes());
         });

@@ -138,6 +138,9 @@ class TelaTest : public QObject {
     Q_OBJECT
 
 protected:
+    // The language the module starts in, as `korva-host --language` gives it.
+    explicit TelaTest(int language = 1) : language_(language) {}
+
     std::unique_ptr<Module> m;
     std::unique_ptr<Telas> t;
 
@@ -146,7 +149,7 @@ private slots:
     {
         m = std::make_unique<Module>();
         t = std::make_unique<Telas>(*m);
-        m->load();
+        m->load(language_);
         QVERIFY(m->openList());
     }
 
@@ -161,6 +164,9 @@ private slots:
         QCOMPARE(lines(m->takeSurprises()), QString());
         m->takeBoxes();
     }
+
+private:
+    int language_;
 };
 
 }  // namespace acceptance
