@@ -202,7 +202,12 @@ void TF_EntryGrid2::FormShow()
         MainTableFiltro = MainTable;
     }
     SQL_INICIAL_Filtro = MainTableFiltro ? MainTableFiltro->sqlText() : QString();
-    QCoreApplication::sendPostedEvents();
+    // A window shown modally is shown before its own event loop exists: what is pending then
+    // (a close among it) would run with no loop to end, leaving the window mapped and never
+    // painted. Its loop delivers them once it runs.
+    if (!isModal()) {
+        QCoreApplication::sendPostedEvents();
+    }
 
     const Direitos d = LeDireitos();
     NO_Insert = d.NO_Insert;

@@ -224,10 +224,8 @@ void TF_Historico_Parametros::FormCreate()
 
 void TF_Historico_Parametros::FormShow()
 {
-    // Not the base's show: it delivers the events posted so far from inside the show, and this
-    // window is modal: its loop does not exist yet then, so a close among them would leave the
-    // loop waiting on a window already gone, mapped and never painted. The rights the base reads
-    // are those of the list commands this screen does not have.
+    // Not the base's show: the rights it reads are those of the list commands this screen does
+    // not have.
     MainTableFiltro = MainTable;
     SQL_INICIAL_Filtro = MainTable->sqlText();
     MainTable->open();
