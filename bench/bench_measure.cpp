@@ -502,9 +502,10 @@ public:
         tk::Query &query = *form_->Q_Material;
         const int codigo = query.fieldByName(QStringLiteral("CODIGO_MATERIAL"))->index();
         const std::int64_t rows = std::min<std::int64_t>(query.fetchedCount(), kPageRows);
-        std::int64_t codes = 0;
+        // A fingerprint of the page's codes; unsigned, as it wraps round on any real page.
+        std::uint64_t codes = 0;
         for (int row = 0; row < rows; ++row) {
-            codes = codes * 31 + query.valueAt(row, codigo).toInt64();
+            codes = codes * 31 + static_cast<std::uint64_t>(query.valueAt(row, codigo).toInt64());
         }
         if (codes_ && *codes_ != codes) {
             throw std::runtime_error("the picker's first page differs between the sorts or runs");
@@ -519,10 +520,10 @@ private:
     DatasetSide side_;
     tk::FormPtr<TF_PesquisaMaterialFamiliaGrupo> form_;
     double ms_ = 0;
-    static std::optional<std::int64_t> codes_;
+    static std::optional<std::uint64_t> codes_;
 };
 
-std::optional<std::int64_t> PickerRunner::codes_;
+std::optional<std::uint64_t> PickerRunner::codes_;
 
 QStringList dialogLines()
 {
@@ -748,9 +749,9 @@ public:
         st->bind(QString(lookup::ParametroValor).toStdString(), korva::db::Value::text(value_));
         st->execute();
         std::int64_t rows = 0;
-        std::int64_t codes = 0;
+        std::uint64_t codes = 0;  // wraps round, as the picker's
         while (rows < kPageRows && st->fetch()) {
-            codes = codes * 31 + st->value(0).toInteger();
+            codes = codes * 31 + static_cast<std::uint64_t>(st->value(0).toInteger());
             ++rows;
         }
         st->close();
@@ -768,10 +769,10 @@ private:
     std::string sql_;
     std::string value_;
     bool index_;
-    static std::optional<std::int64_t> codes_;
+    static std::optional<std::uint64_t> codes_;
 };
 
-std::optional<std::int64_t> WordSearchRunner::codes_;
+std::optional<std::uint64_t> WordSearchRunner::codes_;
 
 std::unique_ptr<Runner> makeRunner(Task task, Side side, const Login &login, const std::string &pattern)
 {

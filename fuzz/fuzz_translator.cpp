@@ -161,12 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     // SQLite reads a text only up to its first NUL, so such a text says nothing about its form.
-    // This property still has open findings (a name's alias the translation rewrites, e.g. a
-    // SYSDATE or a quoted text after a column), which give a refused statement, never another
-    // one: it is checked in the long local runs (KORVA_FUZZ_FORM=1) until they are closed, not
-    // in CI's short repeatable run.
-    static const bool checkForm = std::getenv("KORVA_FUZZ_FORM") != nullptr;
-    if (checkForm && out.outcome == Outcome::Form && text.find('\0') == std::string::npos) {
+    if (out.outcome == Outcome::Form && text.find('\0') == std::string::npos) {
         const Prepared in = prepare(tokensForSqlite(text));
         fuzz::check(in.outcome == Outcome::Form, "text SQLite reads gives a translation it reads", evidence);
     }

@@ -25,7 +25,10 @@ if ! command -v clang++ >/dev/null; then
 fi
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$jobs"
+# Only the targets that run: a long run of another one keeps its binary.
+build_targets=()
+for t in "${targets[@]}"; do build_targets+=(--target "fuzz_$t"); done
+cmake --build build-fuzz -j"$jobs" "${build_targets[@]}"
 
 # Seeds, written again on every run so they follow the tests.
 seeds=build-fuzz/seeds

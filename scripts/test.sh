@@ -24,11 +24,10 @@ if [ $# -eq 0 ]; then
   # A fixed seed: each CI run replays the same sequence (one that passed when it was set), so
   # CI fails on a regression; new ground is broken by the longer local runs (scripts/fuzz.sh 3600).
   FUZZ_SEED=1 FUZZ_RUNS=60000 scripts/fuzz.sh 60 || fuzz_status=$?
-  # The sanitizer build over the acceptance suite and the engine tests (what reads users' text
-  # and data end to end), without the server cluster and the X server, as scripts/sanitize.sh
-  # runs on its own. The rest of the suite is not yet clean under the sanitizers (the exported-
-  # symbol check sees the sanitizer's own exports; two tests to look into), so it is left out
-  # until it is.
-  env -u KORVA_PG_URI -u DISPLAY scripts/sanitize.sh -R '^(acceptance_|engine_|tst_catalogue$|korva_sql_tool$)'
+  # The sanitizer build over the suite, without the server cluster and the X server, as
+  # scripts/sanitize.sh runs on its own (the server's tests report themselves skipped). The
+  # crash-safety run is not in it yet: it has not been run sanitized. ctest keeps the last -E,
+  # so the leak tests are named again.
+  env -u KORVA_PG_URI -u DISPLAY scripts/sanitize.sh -E '^crash_save$|_leaks$'
   exit "$fuzz_status"
 fi

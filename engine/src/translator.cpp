@@ -775,6 +775,16 @@ private:
         return h;
     }
 
+    // A keyword in a select item that no term may follow: one that SQLite would read as a
+    // column's name (END, FIRST, NOWAIT, ...), so that the term after it became its alias.
+    static bool endsTerm(const Elem &e)
+    {
+        static const std::unordered_set<std::string> takeTerm = {"NOT", "EXISTS", "PRIOR", "AND", "OR", "IN", "IS",
+                                                                 "LIKE", "ESCAPE", "BETWEEN", "ANY", "SOME", "ALL",
+                                                                 "OVER"};
+        return e.k == Elem::Word && !takeTerm.count(e.sql);
+    }
+
     void selectList(std::vector<Elem> &v, size_t start, bool top)
     {
         size_t b = start;
@@ -817,13 +827,23 @@ private:
                     star = true;
                 } else if (n == 1 && first.tk == TermKind::Star) {
                     star = true;
-                } else if (!aliased && !plain) {
-                    // A text literal or a keyword is no alias in Oracle (SQLite would take either
-                    // as one), and the heading's AS would follow it.
-                    if (n >= 2 && (lastEl.k == Elem::Word || (lastEl.tk == TermKind::StrLit && isTerm(v[k - 2])))) {
+                } else {
+                    // Only a name is an alias in Oracle. Two terms side by side are otherwise
+                    // refused: a text literal, a keyword or a word the translation turns into a
+                    // call (SYSDATE, USER) would each be an alias to SQLite, and the heading's AS
+                    // would follow it as a second one.
+                    const bool asBefore = aliased && v[k - 2].k == Elem::Word;
+                    const size_t valueEnd = aliased ? k - 1 - (asBefore ? 1 : 0) : k;
+                    bool sideBySide = !aliased && n >= 2 && lastEl.k == Elem::Word;
+                    for (size_t m = itemStart + 1; m < valueEnd; ++m) {
+                        sideBySide = sideBySide || (isTerm(v[m]) && (isTerm(v[m - 1]) || endsTerm(v[m - 1])));
+                    }
+                    if (sideBySide) {
                         fail(923, "FROM keyword not found where expected");
                     }
-                    lastEl.sql += " AS \"" + heading(first, lastEl) + "\"";
+                    if (!aliased && !plain) {
+                        lastEl.sql += " AS \"" + heading(first, lastEl) + "\"";
+                    }
                 }
                 const Elem &valueEl = aliased ? v[k - 2 - (v[k - 2].k == Elem::Word ? 1 : 0)] : first;
                 const TermKind tk = (aliased && n > 3) || (!aliased && n > 1) ? TermKind::Other : valueEl.tk;
@@ -873,6 +893,10 @@ private:
         }
     }
 
+    // A table's alias is a name: a text literal (which SQLite would take as one) or a word the
+    // translation turns into a call ends the statement in Oracle's eyes.
+    [[noreturn]] void noTableAlias() const { fail(933, "SQL command not properly ended"); }
+
     void tableAliases(std::vector<Elem> &v)
     {
         for (size_t i = 0; i < v.size(); ++i) {
@@ -881,6 +905,9 @@ private:
             }
             if (v[i].sql == "JOIN") {
                 aliasTable(v, i + 1);
+                if (i + 2 < v.size() && isTerm(v[i + 1]) && isTerm(v[i + 2]) && !v[i + 2].simpleName) {
+                    noTableAlias();
+                }
             } else if (v[i].sql == "FROM") {
                 size_t k = i + 1;
                 while (k < v.size()) {
@@ -888,6 +915,8 @@ private:
                     size_t next = k + 1;
                     if (next < v.size() && isTerm(v[next]) && v[next].simpleName) {
                         ++next;
+                    } else if (next < v.size() && isTerm(v[next])) {
+                        noTableAlias();
                     }
                     if (next < v.size() && v[next].k == Elem::Comma) {
                         k = next + 1;
@@ -971,9 +1000,11 @@ std::vector<Token> tokenize(const std::string &s)
             continue;
         }
         const size_t start = i;
-        if (c == '\'') {
+        // N'...' is Oracle's national character literal: in one character set, plain text.
+        const bool national = (c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'';
+        if (c == '\'' || national) {
             std::string v;
-            ++i;
+            i += national ? 2 : 1;
             for (;;) {
                 if (i >= n) {
                     throw Error::ora(1756, "quoted string not properly terminated", s);

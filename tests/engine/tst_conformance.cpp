@@ -26,6 +26,7 @@ private slots:
     void statementGivesOraclesResult();
     void statementFailsWithOraclesError_data();
     void statementFailsWithOraclesError();
+    void malformedSelectListIsRefused_data();
     void malformedSelectListIsRefused();
     void calledNamesAreOnlyNames();
     void columnsAreHeadedAsOracleHeadsThem();
@@ -67,6 +68,8 @@ void ConformanceTest::statementGivesOraclesResult_data()
     QTest::newRow("date plus days") << "SELECT TO_CHAR(TO_DATE('31/01/2026','DD/MM/YYYY') + 1,'DD/MM/YYYY') FROM DUAL" << "01/02/2026";
     QTest::newRow("date plus day fraction") << "SELECT TO_CHAR(TO_DATE('31/01/2026','DD/MM/YYYY') + 0.3125,'HH24:MI') FROM DUAL" << "07:30";
     QTest::newRow("date minus date in days") << "SELECT TO_DATE('03/01/2026','DD/MM/YYYY') - TO_DATE('01/01/2026','DD/MM/YYYY') FROM DUAL" << "2";
+    QTest::newRow("national text literal, empty and named") << "SELECT NVL(N'', N'Ação') || N'x' N FROM DUAL" << "Açãox";
+    QTest::newRow("named aliases of an item and a schema's table") << "SELECT TO_DATE('03/01/2026','DD/MM/YYYY') - TO_DATE('01/01/2026','DD/MM/YYYY') DIAS FROM KORVA.CLAUSULA_IN B RIGHT JOIN DUAL D ON B.CHAVE = -1" << "2";
     QTest::newRow("ADD_MONTHS keeps month end") << "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2026','DD/MM/YYYY'),1),'DD/MM/YYYY') FROM DUAL" << "28/02/2026";
     QTest::newRow("LAST_DAY of leap February") << "SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2024','DD/MM/YYYY')),'DD') FROM DUAL" << "29";
     QTest::newRow("DECODE matches NULL with NULL") << "SELECT DECODE(NULL, NULL, 'igual', 'diferente') FROM DUAL" << "igual";
@@ -150,24 +153,51 @@ void ConformanceTest::statementFailsWithOraclesError()
     QCOMPARE(db_.scalar("SELECT COUNT(*) FROM DUAL").toInteger(), 1);
 }
 
-// A select list that runs into WHERE or GROUP BY, or an item followed by a text literal or a
-// keyword as if it were an alias, is Oracle's ORA-00923: not a statement whose column headings
-// end up behind the clauses or after a second alias.
+// A select list that runs into WHERE or GROUP BY, or an item followed by anything but a name as
+// if it were its alias, is Oracle's ORA-00923 (ORA-00933 for a table's alias): not a statement
+// whose column headings end up behind the clauses or after a second alias.
+void ConformanceTest::malformedSelectListIsRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("no FROM before WHERE") << "SELECT 1 WHERE 1 = 1" << 923;
+    QTest::newRow("sub-select without FROM") << "SELECT (SELECT 1 + 1 WHERE 1 = 1) FROM DUAL" << 923;
+    QTest::newRow("sub-select without FROM before GROUP BY") << "SELECT DUMMY FROM DUAL WHERE DUMMY IN (SELECT 'X' GROUP BY 1)" << 923;
+    QTest::newRow("insert of a select without FROM") << "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, 2 WHERE 1 = 1" << 923;
+    QTest::newRow("text literal as alias") << "SELECT DUMMY || 'a' 'b' FROM DUAL" << 923;
+    QTest::newRow("keyword as alias") << "SELECT DUMMY ASC FROM DUAL" << 923;
+    QTest::newRow("SYSDATE as alias") << "SELECT TO_DATE('03/01/2026','DD/MM/YYYY') - TO_DATE('01/01/2026','DD/MM/YYYY')SYSDATE FROM DUAL" << 923;
+    QTest::newRow("USER after AS") << "SELECT DUMMY AS USER FROM DUAL" << 923;
+    QTest::newRow("two aliases") << "SELECT DUMMY A B FROM DUAL" << 923;
+    QTest::newRow("keyword before a name") << "SELECT END X FROM DUAL" << 923;
+    QTest::newRow("AS before two names") << "SELECT 1 AS A B FROM DUAL" << 923;
+    QTest::newRow("text alias of a table") << "SELECT DUMMY FROM DUAL 'B'" << 933;
+    QTest::newRow("text alias of a schema's table") << "SELECT 1 FROM KORVA.CLAUSULA_IN 'B'" << 933;
+    QTest::newRow("text alias of a name with non-ASCII bytes") << "SELECT 1 FROM KORVA.CLAUSULA_INÇÃ'B'" << 933;
+    QTest::newRow("SYSDATE as a joined table's alias") << "SELECT 1 FROM DUAL D JOIN DUAL SYSDATE ON 1 = 1" << 933;
+}
+
 void ConformanceTest::malformedSelectListIsRefused()
 {
     if (onServer()) {
         QSKIP("the server's translation leaves a missing FROM to the server");
     }
-    for (const char *statement : {"SELECT 1 WHERE 1 = 1", "SELECT (SELECT 1 + 1 WHERE 1 = 1) FROM DUAL",
-                                  "SELECT DUMMY FROM DUAL WHERE DUMMY IN (SELECT 'X' GROUP BY 1)",
-                                  "INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, 2 WHERE 1 = 1",
-                                  "SELECT DUMMY || 'a' 'b' FROM DUAL", "SELECT DUMMY ASC FROM DUAL"}) {
-        try {
-            db_.scalar(statement);
-            QFAIL(statement);
-        } catch (const Error &e) {
-            QVERIFY2(e.code() == 923, e.what());
-        }
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    // Refused by the translation itself: SQLite is never handed a text it would misread or
+    // refuse for a reason of its own.
+    try {
+        const auto t = korva::db::translateForTest(statement.toStdString());
+        QFAIL(qPrintable("translated into " + QString::fromStdString(t.sql)));
+    } catch (const Error &e) {
+        QVERIFY2(e.code() == code, e.what());
+    }
+    try {
+        db_.scalar(statement.toStdString());
+        QFAIL("statement ran");
+    } catch (const Error &e) {
+        QVERIFY2(e.code() == code, e.what());
     }
     QCOMPARE(db_.scalar("SELECT COUNT(*) FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = 2").toInteger(), 0);
 }
@@ -254,9 +284,6 @@ void ConformanceTest::textIntoDateColumnFollowsTheSessionFormat()
 void ConformanceTest::numbersFollowTheSessionDecimalCharacter()
 {
     // NLS_NUMERIC_CHARACTERS ',.' as the host's SET_NLS_PARAMETERS sets them.
-    if (onServer()) {
-        QSKIP("the decimal comma of NLS_NUMERIC_CHARACTERS is not applied on the server yet");
-    }
     TestDb db;
     db.exec("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     QCOMPARE(db.scalar("SELECT TO_NUMBER('2,5') FROM DUAL").toDouble(), 2.5);
@@ -264,6 +291,21 @@ void ConformanceTest::numbersFollowTheSessionDecimalCharacter()
     QCOMPARE(QString::fromStdString(db.scalar("SELECT 'x' || 2.5 FROM DUAL").toText()), QStringLiteral("x2,5"));
     db.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :v)", {{"v", Value::text("2,5")}});
     QCOMPARE(db.scalar("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 1").toDouble(), 2.5);
+    // Inside a transaction, beside a text bind that stays as typed, and in a query's condition.
+    db.session().begin();
+    db.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (3, :n, :t)",
+            {{"n", Value::text("-0,75")}, {"t", Value::text("1,5")}});
+    db.session().commit();
+    QCOMPARE(db.scalar("SELECT NUMERO FROM KORVA.CLAUSULA_IN WHERE CHAVE = 3").toDouble(), -0.75);
+    QCOMPARE(QString::fromStdString(db.scalar("SELECT CARACTER FROM KORVA.CLAUSULA_IN WHERE CHAVE = 3").toText()),
+             QStringLiteral("1,5"));
+    auto st = db.session().prepare("SELECT CHAVE FROM KORVA.CLAUSULA_IN WHERE NUMERO = :v");
+    st->bind("v", Value::text("2,5"));
+    st->execute();
+    QVERIFY(st->fetch());
+    QCOMPARE(st->value(0).toInteger(), 1);
+    st.reset();
+    db.exec("DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = 3");
     try {
         db.exec("INSERT INTO KORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 'dois')");
         QFAIL("a text that is no number was stored in a number column");

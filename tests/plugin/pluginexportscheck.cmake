@@ -1,5 +1,8 @@
 # Fails unless the plug-in's dynamic symbol table defines exactly its three entry points.
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+# Global, weak and unique symbols are what another object can bind to; a local entry of the
+# table binds nothing (AddressSanitizer's global registration leaves one there for
+# std::piecewise_construct), so it is no export.
+execute_process(COMMAND ${NM} -D --defined-only --extern-only ${LIBRARY}
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")

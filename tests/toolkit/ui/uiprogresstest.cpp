@@ -126,7 +126,12 @@ private slots:
     {
         tk::setWaitWindowDelay(60000);
         bool eventHandled = false;
-        QTimer::singleShot(0, this, [&] { eventHandled = true; });
+        // A timer of this function's own: one left pending past its end would write to
+        // `eventHandled` after it is gone, in the next test's loop.
+        QTimer pending;
+        pending.setSingleShot(true);
+        connect(&pending, &QTimer::timeout, this, [&] { eventHandled = true; });
+        pending.start(0);
         tk::Progress progress(QStringLiteral("Somando"), 500);
         for (int i = 0; i < 500; ++i) {
             progress.step(i);
