@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace host {
 
 std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
@@ -19,6 +23,20 @@ std::shared_ptr<korva::db::Session> openDatabase(const QString &path)
         korva::db::createDatabase(path.toStdString(), options);
     }
     auto session = korva::db::Session::open({path.toStdString(), user, korva::db::setting("password")});
+    // A server set up by an older version lacks what the module relies on (its key lists first of
+    // all); only its administrator can add it, so say so now rather than fail later on a screen.
+    if (server) {
+        const std::vector<std::string> missing = korva::db::missingUpgrades(*session);
+        if (!missing.empty()) {
+            std::string list;
+            for (const std::string &what : missing) {
+                list += (list.empty() ? "" : "; ") + what;
+            }
+            throw std::runtime_error("O banco de dados do servidor foi criado por uma versão anterior e precisa ser "
+                                     "atualizado pelo administrador que o criou: korva-sql --db "
+                                     + korva::db::shownConnection(path.toStdString()) + " --upgrade\nFalta: " + list + ".");
+        }
+    }
     session->execute("SET ROLE KORVA_USER IDENTIFIED BY " + korva::db::setting("role_password"));
     session->execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     return session;

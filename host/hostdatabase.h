@@ -17,7 +17,8 @@ namespace host {
 // passwords are the settings "password" and "role_password", generated and stored once when
 // missing, as korva-sql --init-demo does), then logs in as the setting "user_name" (default
 // KORVA), enables the application role and the session's language settings. A PostgreSQL URI
-// names a server database that korva-sql --init(-demo) has set up; it is only connected to.
+// names a server database that korva-sql --init(-demo) has set up; it is only connected to, and
+// one set up by an older version is refused with what it lacks and the upgrade that adds it.
 std::shared_ptr<korva::db::Session> openDatabase(const QString &path);
 
 // Makes the company the session's current company.

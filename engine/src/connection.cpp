@@ -1921,9 +1921,8 @@ void Session::interrupt()
 }
 void Session::releaseIdleReads()
 {
-    // A server's query keeps no snapshot between fetches: its rows were read when it ran.
     if (backend_) {
-        return;
+        return backend_->releaseIdleReads();
     }
     Connection::Use use(*conn_);
     // Inside a transaction the snapshot belongs to the transaction until it ends.

@@ -3,9 +3,13 @@
 //
 //   korva-sql --db PATH|URI [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]
 //   korva-sql --db PATH|URI --init-demo | --init
+//   korva-sql --db URI --upgrade
 //
 // On a server, --init and --init-demo set up the database the URI names as the URI's own user
 // (who must be allowed to create roles); the login user (--user or user_name) is created there.
+// --upgrade brings a server database set up by an older version to the current set-up, as the
+// URI's user who set it up (the login user may not alter the owner's tables); a database file
+// upgrades itself whenever it is opened.
 // Statements come from -c or standard input (separated by ';', blocks end with "END;"). Queries
 // print a header line and tab-separated rows (NULL as empty). On error the database message goes
 // to standard error and the exit status is 1. The password is never an argument (every user of
@@ -31,6 +35,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: korva-sql --db PATH|URI [-c STATEMENT] [--bind NAME=VALUE ...] [--user U]\n"
                  "       korva-sql --db PATH|URI --init-demo | --init\n"
+                 "       korva-sql --db URI --upgrade\n"
                  "PATH is a database file; URI (postgresql://... or postgres://...) a PostgreSQL server.\n"
                  "Bind values: 12 | 12.5 | 'text' | date:YYYY-MM-DD HH:MM:SS | null | other text.\n"
                  "The user defaults to the setting user_name; the password comes from the setting\n"
@@ -114,6 +119,7 @@ int main(int argc, char **argv)
     bool hasCommand = false;
     bool initDemo = false;
     bool initEmpty = false;
+    bool upgrade = false;
     std::vector<std::pair<std::string, std::string>> binds;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -149,6 +155,8 @@ int main(int argc, char **argv)
             initDemo = true;
         } else if (a == "--init") {
             initEmpty = true;
+        } else if (a == "--upgrade") {
+            upgrade = true;
         } else if (a == "-h" || a == "--help") {
             usage();
             return 0;
@@ -164,6 +172,16 @@ int main(int argc, char **argv)
     try {
         if (user.empty()) {
             user = korva::db::setting("user_name", "KORVA");
+        }
+        if (upgrade) {
+            if (initDemo || initEmpty || !korva::db::isServerConnection(db)) {
+                usage();
+                return 2;
+            }
+            korva::db::upgradeDatabase(db);
+            if (!hasCommand) {
+                return 0;
+            }
         }
         if (initDemo || initEmpty) {
             korva::db::CreateOptions o;

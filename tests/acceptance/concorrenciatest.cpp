@@ -93,13 +93,6 @@ private slots:
         QCOMPARE(rows->rowCount(), total);
         const QModelIndex changed = Module::cellWith(rows, 0, QString::number(last));
         QVERIFY(changed.isValid());
-        if (std::getenv("KORVA_TEST_ON_SERVER")) {
-            // The server backend reads a query's rows whole when it runs it (no read is held
-            // either way: PostgreSQL readers never block writers), so the list shows them as of
-            // that moment.
-            Module::key(Telas::grid(), Qt::Key_Home, Qt::ControlModifier);
-            QSKIP("on the server a list shows its rows as of its query, not re-read while idle");
-        }
         QStringList shown;
         for (int c = 0; c < rows->columnCount(); ++c) {
             shown << rows->index(changed.row(), c).data().toString();

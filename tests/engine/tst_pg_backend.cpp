@@ -56,6 +56,7 @@ private slots:
     void serverErrorsReadAsOracles();
     void aLockedRowIsRefusedWithOra54();
     void interruptCancelsTheRunningStatement();
+    void aLargeQueryIsReadInBlocks();
     void setRoleChecksTheRolePassword();
     void hostRoutinesRunInTheServer();
     void cursorLoopsAndTheUserDictionary();
@@ -245,6 +246,103 @@ void PgBackendTest::interruptCancelsTheRunningStatement()
     QCOMPARE(code, 1013);
     QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(s->execute("SELECT 1 FROM DUAL"), 1);
+}
+
+// A large result comes in blocks through a server cursor. Outside the user's transaction the
+// cursor lives in a read transaction of the backend's own, which ends when its rows are all read,
+// before a write and when idle reads are let go; a query whose cursor went with its transaction
+// reads on from where it stood, and a failing block leaves the other queries readable.
+void PgBackendTest::aLargeQueryIsReadInBlocks()
+{
+    testserver::Database db(false, kUser, kPassword, kRolePassword);
+    auto s = open(db);
+    s->execute("CREATE TABLE KORVA.T_BLOCOS (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20))");
+    PGconn *raw = PQconnectdb(db.uri().c_str());
+    auto sql = [&](const std::string &text) {
+        PGresult *r = PQexec(raw, text.c_str());
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString value = ok && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        if (!ok) {
+            qWarning("%s", PQresultErrorMessage(r));
+        }
+        PQclear(r);
+        return value;
+    };
+    const int rows = 5000;
+    sql("INSERT INTO korva.t_blocos SELECT g, 'nome ' || g FROM generate_series(1, " + std::to_string(rows) + ") g");
+    auto pidSt = s->prepare("SELECT PG_BACKEND_PID() FROM DUAL");
+    pidSt->execute();
+    QVERIFY(pidSt->fetch());
+    const std::string pid = std::to_string(pidSt->value(0).toInteger());
+    pidSt.reset();
+    auto state = [&] { return sql("SELECT state FROM pg_stat_activity WHERE pid = " + pid); };
+    QCOMPARE(state(), QStringLiteral("idle"));
+
+    // Reads the rest of a query, checking that it goes on in order from `next`.
+    auto readOn = [&](korva::db::Statement &st, int next, int upTo) {
+        for (; next <= upTo; ++next) {
+            if (!st.fetch()) {
+                return next;
+            }
+            if (st.value(0).toInteger() != next) {
+                return -next;
+            }
+        }
+        return next;
+    };
+    auto list = s->prepare("SELECT ID, NOME FROM KORVA.T_BLOCOS ORDER BY ID");
+    list->execute();
+    QCOMPARE(readOn(*list, 1, 10), 11);
+    QCOMPARE(state(), QStringLiteral("idle in transaction"));
+    QVERIFY(!s->inTransaction());
+
+    // A write outside a transaction commits at once; the list then reads on, run again.
+    QCOMPARE(s->execute("UPDATE KORVA.T_BLOCOS SET NOME = 'mudou' WHERE ID = 4000"), 1);
+    QCOMPARE(state(), QStringLiteral("idle"));
+    QCOMPARE(sql("SELECT nome FROM korva.t_blocos WHERE id = 4000"), QStringLiteral("mudou"));
+    QCOMPARE(readOn(*list, 11, 3999), 4000);
+    QVERIFY(list->fetch());
+    QCOMPARE(QString::fromStdString(list->value(1).toText()), QStringLiteral("mudou"));
+    QCOMPARE(readOn(*list, 4001, rows + 1), rows + 1);
+    QCOMPARE(state(), QStringLiteral("idle"));  // all read: nothing held
+
+    // Idle reads let go, and the user's transaction taking over an open cursor.
+    auto second = s->prepare("SELECT ID FROM KORVA.T_BLOCOS WHERE ID > :DE ORDER BY ID");
+    second->bind("DE", Value::integer(100));
+    second->execute();
+    QCOMPARE(readOn(*second, 101, 200), 201);
+    s->releaseIdleReads();
+    QCOMPARE(state(), QStringLiteral("idle"));
+    QCOMPARE(readOn(*second, 201, 2000), 2001);
+    s->begin();
+    QVERIFY(s->inTransaction());
+    s->execute("DELETE FROM KORVA.T_BLOCOS WHERE ID = 1");
+    QCOMPARE(readOn(*second, 2001, 2500), 2501);
+    s->rollback();
+    QVERIFY(!s->inTransaction());
+    QCOMPARE(readOn(*second, 2501, rows + 1), rows + 1);
+    QCOMPARE(state(), QStringLiteral("idle"));
+
+    // A block that fails is that query's error alone: the other one reads on.
+    list->execute();
+    QCOMPARE(readOn(*list, 1, 5), 6);
+    auto failing = s->prepare("SELECT ID, 1 / (ID - 3000) FROM KORVA.T_BLOCOS ORDER BY ID");
+    QString text;
+    const int code = errorCode(
+        [&] {
+            failing->execute();
+            readOn(*failing, 1, rows);
+        },
+        &text);
+    QVERIFY2(code == 1476, qPrintable(text));
+    QCOMPARE(readOn(*list, 6, rows + 1), rows + 1);
+    QCOMPARE(state(), QStringLiteral("idle"));
+    // A query closed before its end holds nothing either.
+    list->execute();
+    QCOMPARE(readOn(*list, 1, 5), 6);
+    list->close();
+    QCOMPARE(state(), QStringLiteral("idle"));
+    PQfinish(raw);
 }
 
 void PgBackendTest::setRoleChecksTheRolePassword()

@@ -231,6 +231,14 @@ void createDatabase(const std::string &path, const CreateOptions &options);
 bool isServerConnection(const std::string &text);
 // A connection text as it may be shown, logged or stored: a password it carries becomes "***".
 std::string shownConnection(const std::string &text);
+// A server database set up by an older version lacks what came after (the session's own key
+// lists, the change history, the trigram word index, the decimal comma, the routines' rights):
+// one phrase in Portuguese for each, for the user; empty for an up-to-date server or a database
+// file, which upgrades itself when opened.
+std::vector<std::string> missingUpgrades(Session &session);
+// Adds what missingUpgrades names to the server database the URI names, connected as the URI's
+// user, who set it up (korva-sql --upgrade). Run again, it changes nothing. A file: ORA-01507.
+void upgradeDatabase(const std::string &uri);
 
 // Oracle-dialect translation of one statement; throws Error on malformed text. For tools/tests.
 Translation translateForTest(const std::string &oracleSql);

@@ -26,6 +26,8 @@ public:
     virtual bool inTransaction() const = 0;
     virtual void setLockTimeout(int milliseconds) = 0;
     virtual void interrupt() = 0;  // any thread, never blocks
+    // Lets go of what unfinished queries hold between fetches outside a transaction.
+    virtual void releaseIdleReads() = 0;
     virtual std::string user() const = 0;
     virtual void setFault(const std::string &fragment, int code, const std::string &message, int times) = 0;
     virtual void clearFaults() = 0;
@@ -52,8 +54,15 @@ struct Translation {
     bool usesSequence = false;  // a missing relation may then be a missing sequence
 };
 Translation translate(const std::string &oracleSql);
-// The host's routines as server functions (set-up installs them with the schema).
+// The host's routines as server functions (set-up installs them with the schema), and the
+// helper schema's functions for numbers as text and the session's key lists; both replace what
+// they define, so an upgrade runs them again.
 const char *serverRoutines();
+const char *helperFunctions();
+// Brings a database set up by an older version to the current set-up (as its owner, the URI's user).
+void upgradeDatabase(const std::string &uri);
+// What such a database lacks, in the user's words (Portuguese); empty when nothing.
+std::vector<std::string> missingUpgrades(Backend &backend);
 // A statement of the module's schema files; in DDL Oracle types become PostgreSQL ones. Empty when the
 // statement has no place on the server (the embedded engine's own dictionary tables).
 std::string translateSchemaStatement(const std::string &oracleSql);

@@ -2,20 +2,29 @@
 // and are translated (pgtranslate.cpp); what the server reports comes back as Oracle's error.
 //
 // Oracle undoes only the failing statement, PostgreSQL the whole transaction: inside a
-// transaction each statement runs under a savepoint that a failure rolls back to. A query's rows
-// are read whole when it runs, so other statements may run on the connection between its fetches.
+// transaction each statement runs under a savepoint that a failure rolls back to.
+//
+// A query is read in blocks through a server cursor, so the first rows of a large list arrive
+// without the server sending the rest. A cursor lives in a transaction: outside the user's own,
+// the backend opens a read transaction of its own that the user never sees (inTransaction() is
+// false in it), ended when its last cursor is done, before a write, and by releaseIdleReads().
+// Cursors do not outlive their transaction: when it ends with rows still to read, the query is
+// "parked" as on the embedded engine, and its next fetch runs it again with the same binds and
+// moves over the rows already received.
 #include "backend.h"
 #include "../setup.h"
 
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace korva::db::pg {
 
@@ -130,6 +139,14 @@ Error oracleError(const PGresult *r, const std::string &fallbackMessage, const s
             return ora(1843, "not a valid month");
         }
         return ora(1861, "literal does not match format string");
+    }
+    if (state == "42501" && msg.rfind("permission denied for function ", 0) == 0) {
+        // A routine the user may not call is one it cannot see, as on the embedded engine.
+        std::string quoted = "\"";
+        for (char ch : upperAscii(msg.substr(31))) {
+            quoted += ch == '.' ? std::string("\".\"") : std::string(1, ch);
+        }
+        return ora(904, quoted + "\": invalid identifier");
     }
     if (state == "42501") {
         return ora(1031, "insufficient privileges");
@@ -320,12 +337,65 @@ std::atomic<Handle> nextHandle{Handle(1) << 48};
 
 class PgConnection;
 
+// Binds as libpq takes them: text forms with the server types they stand for (none for a NULL;
+// text for every untyped one when asked).
+struct Params {
+    Params(const std::vector<Value> &values, bool textForUntyped)
+        : texts(values.size()), ptrs(values.size(), nullptr), types(values.size(), 0)
+    {
+        for (size_t k = 0; k < values.size(); ++k) {
+            const Value &v = values[k];
+            switch (v.type()) {
+            case ValueType::Null: break;
+            case ValueType::Integer:
+                texts[k] = std::to_string(v.toInteger());
+                types[k] = kInt8;
+                break;
+            case ValueType::Double:
+                texts[k] = numberText(v.toDouble());
+                types[k] = kNumeric;
+                break;
+            case ValueType::Date:
+                texts[k] = canonicalDateText(v.toDayNumber());
+                types[k] = kTimestamp;
+                break;
+            case ValueType::Text: texts[k] = v.textData(); break;
+            case ValueType::Blob: {
+                static const char hex[] = "0123456789abcdef";
+                texts[k] = "\\x";
+                for (unsigned char c : v.blobData()) {
+                    texts[k] += hex[c >> 4];
+                    texts[k] += hex[c & 15];
+                }
+                types[k] = kBytea;
+                break;
+            }
+            }
+            if (v.type() != ValueType::Null) {
+                ptrs[k] = texts[k].c_str();
+            }
+            if (textForUntyped && types[k] == 0) {
+                types[k] = kText;
+            }
+        }
+    }
+    int count() const { return static_cast<int>(ptrs.size()); }
+    std::vector<std::string> texts;
+    std::vector<const char *> ptrs;
+    std::vector<Oid> types;
+};
+
+// Counts the statements on their way to the server, so that interrupt() cancels only then.
+struct Running {
+    std::atomic<int> &n;
+    explicit Running(std::atomic<int> &r) : n(r) { n.fetch_add(1); }
+    ~Running() { n.fetch_sub(1); }
+};
+
 class PgStatement final : public Statement {
 public:
-    PgStatement(std::shared_ptr<PgConnection> c, std::string text, Translation tr)
-        : conn_(std::move(c)), text_(std::move(text)), tr_(std::move(tr))
-    {
-    }
+    PgStatement(std::shared_ptr<PgConnection> c, std::string text, Translation tr);
+    ~PgStatement() override;
     const std::string &text() const override { return text_; }
     const std::vector<std::string> &paramNames() const override { return tr_.params; }
     void bind(const std::string &name, const Value &v) override
@@ -340,15 +410,7 @@ public:
     bool isQuery() const override { return tr_.kind == sql::Kind::Query; }
     void execute() override;
     const std::vector<ColumnInfo> &columns() const override { return columns_; }
-    bool fetch() override
-    {
-        if (!result_.get() || row_ + 1 >= PQntuples(result_.get())) {
-            row_ = result_.get() ? PQntuples(result_.get()) : 0;
-            return false;
-        }
-        ++row_;
-        return true;
-    }
+    bool fetch() override;
     Value value(int column) const override
     {
         if (!result_.get() || row_ < 0 || row_ >= PQntuples(result_.get()) || column < 0
@@ -358,17 +420,32 @@ public:
         return resultValue(result_.get(), row_, column, PQftype(result_.get(), column));
     }
     std::int64_t rowsAffected() const override { return affected_; }
-    void close() override { result_ = Result(); }
+    void close() override;
+
+    // The transaction holding the cursor ends: the rows received stay readable, the next block
+    // comes from the query run again.
+    void park() { cursor_.clear(); }
 
 private:
+    void readBlock();
+    void finishCursor();
+
     std::shared_ptr<PgConnection> conn_;
     std::string text_;
     Translation tr_;
+    bool cursorQuery_ = false;  // read in blocks; a locking query is read whole, as a write runs
     std::map<std::string, Value> binds_;
-    Result result_;
+    Result result_;  // the block being read (all rows when read whole)
     std::vector<ColumnInfo> columns_;
     int row_ = -1;
     std::int64_t affected_ = 0;
+    // The execution read in blocks: its binds, the server cursor while its transaction lasts,
+    // the rows received so far and whether the server sent the last.
+    std::vector<Value> values_;
+    bool textBinds_ = false;  // binds of no telling kind go as text (the server asked)
+    std::string cursor_;
+    std::int64_t received_ = 0;
+    bool pending_ = false;  // rows remain on the server
 };
 
 class PgConnection final : public Backend, public std::enable_shared_from_this<PgConnection> {
@@ -386,6 +463,8 @@ public:
     void close() override
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
+        parkAll();
+        readTransaction_ = false;
         if (cancel_) {
             PQfreeCancel(cancel_);
             cancel_ = nullptr;
@@ -410,7 +489,10 @@ public:
     void begin() override
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        if (!inTransaction()) {
+        if (readTransaction_) {
+            // It has written nothing: the user's transaction goes on from it, its cursors open.
+            readTransaction_ = false;
+        } else if (!inTransaction()) {
             command("BEGIN");
         }
     }
@@ -418,6 +500,7 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (inTransaction()) {
+            parkAll();
             command("COMMIT");
         }
     }
@@ -425,12 +508,61 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (conn_ && inTransaction()) {
+            parkAll();
             command("ROLLBACK");
         }
     }
-    bool inTransaction() const override
+    // The user's transaction: the backend's own read transaction does not count.
+    bool inTransaction() const override { return serverTransaction() && !readTransaction_; }
+    bool serverTransaction() const
     {
         return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    }
+    void releaseIdleReads() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        endReadTransaction();
+    }
+
+    // Before a statement that must run outside any transaction of the backend's own (a write
+    // outside the user's transaction commits by itself; a lock taken outside it lasts the statement).
+    void endReadTransaction()
+    {
+        if (readTransaction_) {
+            parkAll();
+            readTransaction_ = false;
+            if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+                command("COMMIT");
+            }
+        }
+    }
+    std::string openCursor(PgStatement *st, bool beganHere)
+    {
+        readTransaction_ = readTransaction_ || beganHere;
+        cursors_.insert(st);
+        return "korva_c" + std::to_string(++cursorCount_);
+    }
+    // A cursor is done (all read, closed early or failed): its transaction ends with the last.
+    void cursorDone(PgStatement *st, const std::string &name)
+    {
+        cursors_.erase(st);
+        std::string text = name.empty() ? std::string() : "CLOSE " + name;
+        if (readTransaction_ && cursors_.empty()) {
+            readTransaction_ = false;
+            text = "COMMIT";  // closes it too
+        }
+        if (!text.empty() && conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            command(text);
+        }
+    }
+    // A read transaction begun by a block that then failed, with no cursor: it holds nothing.
+    void readTransactionBegun() { readTransaction_ = true; }
+    void parkAll()
+    {
+        for (PgStatement *st : cursors_) {
+            st->park();
+        }
+        cursors_.clear();
     }
     void setLockTimeout(int milliseconds) override
     {
@@ -498,66 +630,30 @@ public:
                const std::string &oracleText)
     {
         requireOpen();
-        std::vector<std::string> texts(values.size());
-        std::vector<const char *> ptrs(values.size(), nullptr);
-        std::vector<Oid> types(values.size(), 0);
-        for (size_t k = 0; k < values.size(); ++k) {
-            const Value &v = values[k];
-            switch (v.type()) {
-            case ValueType::Null: continue;
-            case ValueType::Integer:
-                texts[k] = std::to_string(v.toInteger());
-                types[k] = kInt8;
-                break;
-            case ValueType::Double:
-                texts[k] = numberText(v.toDouble());
-                types[k] = kNumeric;
-                break;
-            case ValueType::Date:
-                texts[k] = canonicalDateText(v.toDayNumber());
-                types[k] = kTimestamp;
-                break;
-            case ValueType::Text: texts[k] = v.textData(); break;
-            case ValueType::Blob: {
-                static const char hex[] = "0123456789abcdef";
-                texts[k] = "\\x";
-                for (unsigned char c : v.blobData()) {
-                    texts[k] += hex[c >> 4];
-                    texts[k] += hex[c & 15];
-                }
-                types[k] = kBytea;
-                break;
-            }
-            }
-            ptrs[k] = texts[k].c_str();
+        const bool savepoint = serverTransaction();
+        if (savepoint && tr && (tr->kind == sql::Kind::Dml || tr->kind == sql::Kind::Query)) {
+            return runUnderSavepoint(sqlText, values, *tr, oracleText, false);
         }
-        const bool savepoint = inTransaction();
+        Params params(values, false);
         if (savepoint) {
             command("SAVEPOINT korva_statement");
         }
-        struct Running {
-            std::atomic<int> &n;
-            explicit Running(std::atomic<int> &r) : n(r) { n.fetch_add(1); }
-            ~Running() { n.fetch_sub(1); }
-        };
         Result r;
         {
             Running running(running_);
             // Without binds the simple protocol: it also takes what may not run in a transaction
             // block (CREATE DATABASE).
             r = Result(values.empty() ? PQexec(conn_, sqlText.c_str())
-                                      : PQexecParams(conn_, sqlText.c_str(), static_cast<int>(values.size()), types.data(),
-                                                     ptrs.data(), nullptr, nullptr, 0));
+                                      : PQexecParams(conn_, sqlText.c_str(), params.count(), params.types.data(),
+                                                     params.ptrs.data(), nullptr, nullptr, 0));
             if (!r.ok() && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
                 // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
                 if (savepoint) {
                     command("ROLLBACK TO SAVEPOINT korva_statement");
                 }
-                for (auto &t : types) {
-                    t = t == 0 ? kText : t;
-                }
-                r = Result(PQexecParams(conn_, sqlText.c_str(), static_cast<int>(values.size()), types.data(),
-                                        ptrs.data(), nullptr, nullptr, 0));
+                Params text(values, true);
+                r = Result(PQexecParams(conn_, sqlText.c_str(), text.count(), text.types.data(), text.ptrs.data(),
+                                        nullptr, nullptr, 0));
             }
         }
         if (!r.ok()) {
@@ -566,12 +662,155 @@ public:
                 command("ROLLBACK TO SAVEPOINT korva_statement");
                 command("RELEASE SAVEPOINT korva_statement");
             }
+            std::vector<Value> points = values;
+            if (field(r.get(), PG_DIAG_SQLSTATE) == "22P02" && commaBindsAsPoints(sqlText, points)) {
+                return run(sqlText, points, tr, oracleText);
+            }
             throw e;
         }
         if (savepoint) {
             command("RELEASE SAVEPOINT korva_statement");
         }
         return r;
+    }
+
+    // A statement of the user's in a transaction: the savepoint, the statement and the release
+    // in one round trip; a failure rolls back to the savepoint.
+    Result runUnderSavepoint(const std::string &sqlText, const std::vector<Value> &values, const Translation &tr,
+                             const std::string &oracleText, bool textBinds)
+    {
+        auto results = pipeline({{"SAVEPOINT korva_statement"}, {sqlText, &values, textBinds}, {"RELEASE SAVEPOINT korva_statement"}});
+        if (results[1].ok() && results[2].ok()) {
+            return std::move(results[1]);
+        }
+        const PGresult *failed = results[0].ok() ? results[1].get() : results[0].get();
+        const std::string state = field(failed, PG_DIAG_SQLSTATE);
+        const Error e = oracleError(failed, PQerrorMessage(conn_), oracleText.empty() ? sqlText : oracleText, &tr);
+        if (results[0].ok() && PQstatus(conn_) == CONNECTION_OK) {
+            command("ROLLBACK TO SAVEPOINT korva_statement; RELEASE SAVEPOINT korva_statement");
+        }
+        if (state == "42P18" && !textBinds) {
+            // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
+            return runUnderSavepoint(sqlText, values, tr, oracleText, true);
+        }
+        std::vector<Value> points = values;
+        if (state == "22P02" && commaBindsAsPoints(sqlText, points)) {
+            return runUnderSavepoint(sqlText, points, tr, oracleText, textBinds);
+        }
+        throw e;
+    }
+
+    // After SET_NLS_PARAMETERS a number typed as text has a decimal comma, which the server's
+    // number input does not read: the text binds that a statement reads as numbers are written
+    // with the point. Asked only after such a statement failed on a text it could not read, so
+    // the statements that succeed pay nothing; a text bind read as text is never touched.
+    // Returns whether a bind changed.
+    bool commaBindsAsPoints(const std::string &sqlText, std::vector<Value> &values)
+    {
+        auto commaNumber = [](const std::string &t) {
+            size_t i = t.find_first_not_of(' ');
+            if (i == std::string::npos) {
+                return false;
+            }
+            i += (t[i] == '+' || t[i] == '-') ? 1 : 0;
+            const size_t comma = t.find(',', i);
+            const size_t end = t.find_last_not_of(' ') + 1;
+            if (comma == std::string::npos || comma + 1 >= end) {
+                return false;
+            }
+            for (size_t k = i; k < end; ++k) {
+                if (k != comma && !std::isdigit(static_cast<unsigned char>(t[k]))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        bool any = false;
+        for (const Value &v : values) {
+            any = any || (v.type() == ValueType::Text && commaNumber(v.textData()));
+        }
+        if (!any || !conn_ || PQstatus(conn_) != CONNECTION_OK || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            return false;
+        }
+        Result separator(PQexec(conn_, "SELECT pg_catalog.left(korva_pg.nls_numeric(), 1)"));
+        if (!separator.ok() || PQntuples(separator.get()) != 1 || std::strcmp(PQgetvalue(separator.get(), 0, 0), ",") != 0) {
+            return false;
+        }
+        Params params(values, false);
+        Result prepared(PQprepare(conn_, "", sqlText.c_str(), params.count(), params.types.data()));
+        if (!prepared.ok()) {
+            return false;
+        }
+        Result described(PQdescribePrepared(conn_, ""));
+        if (!described.ok()) {
+            return false;
+        }
+        bool changed = false;
+        for (int k = 0; k < params.count() && k < PQnparams(described.get()); ++k) {
+            const Oid type = PQparamtype(described.get(), k);
+            const bool number = type == kNumeric || type == kInt8 || type == kInt2 || type == kInt4 || type == kFloat4
+                || type == kFloat8;
+            Value &v = values[static_cast<size_t>(k)];
+            if (number && v.type() == ValueType::Text && commaNumber(v.textData())) {
+                std::string t = v.textData();
+                t[t.find(',')] = '.';
+                v = Value::text(t);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    // Commands sent together and answered together (libpq's pipeline mode): one round trip.
+    // A command after a failed one is not run and comes back PGRES_PIPELINE_ABORTED.
+    struct Command {
+        std::string text;
+        const std::vector<Value> *values = nullptr;
+        bool textBinds = false;
+    };
+    std::vector<Result> pipeline(const std::vector<Command> &commands)
+    {
+        requireOpen();
+        Running running(running_);
+        if (PQenterPipelineMode(conn_) != 1) {
+            throw oracleError(nullptr, PQerrorMessage(conn_), commands.front().text, nullptr);
+        }
+        std::vector<Result> results;
+        bool sent = true;
+        for (const Command &c : commands) {
+            static const std::vector<Value> none;
+            Params p(c.values ? *c.values : none, c.textBinds);
+            if (PQsendQueryParams(conn_, c.text.c_str(), p.count(), p.types.data(), p.ptrs.data(), nullptr, nullptr, 0)
+                != 1) {
+                sent = false;
+                break;
+            }
+        }
+        if (sent && PQpipelineSync(conn_) == 1) {
+            for (size_t k = 0; k < commands.size(); ++k) {
+                results.emplace_back(PQgetResult(conn_));
+                // Each command's results end with a null.
+                while (PGresult *extra = PQgetResult(conn_)) {
+                    PQclear(extra);
+                }
+            }
+            // The sync's own result.
+            while (PGresult *r = PQgetResult(conn_)) {
+                const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (sync) {
+                    break;
+                }
+            }
+        } else {
+            sent = false;
+        }
+        const std::string failure = sent ? std::string() : PQerrorMessage(conn_);
+        PQexitPipelineMode(conn_);
+        if (!sent) {
+            throw oracleError(nullptr, failure, commands.front().text, nullptr);
+        }
+        return results;
     }
 
     PGconn *raw() const { return conn_; }
@@ -584,6 +823,9 @@ private:
     std::atomic<int> running_{0};
     std::vector<Fault> faults_;
     double clockOffset_ = 0;
+    bool readTransaction_ = false;       // the server's transaction is the backend's own
+    std::set<PgStatement *> cursors_;    // statements whose cursor is open in it
+    std::uint64_t cursorCount_ = 0;
 };
 
 // The statements of `BEGIN s1; s2; ... END;` when the block holds nothing but statements.
@@ -697,14 +939,166 @@ std::string withRecordBinds(const std::string &statement, const std::string &rec
     return out + statement.substr(copied);
 }
 
+// Rows a block asks for: few first, for the first page of a list; then more at a time.
+constexpr int kFirstBlock = 50;
+constexpr int kNextBlock = 1000;
+
+bool locksRows(const std::string &oracleText)
+{
+    const auto toks = sql::tokenize(oracleText);
+    for (size_t k = 0; k + 1 < toks.size(); ++k) {
+        if (toks[k].is("FOR") && toks[k + 1].is("UPDATE")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PgStatement::PgStatement(std::shared_ptr<PgConnection> c, std::string text, Translation tr)
+    : conn_(std::move(c)), text_(std::move(text)), tr_(std::move(tr))
+{
+    cursorQuery_ = tr_.kind == sql::Kind::Query && !locksRows(text_);
+}
+
+PgStatement::~PgStatement()
+{
+    try {
+        close();
+    } catch (const std::exception &) {
+        // The connection is gone or failing: the server ends the cursor with it.
+    }
+}
+
+void PgStatement::close()
+{
+    std::lock_guard<std::recursive_mutex> lock(conn_->mutex);
+    result_ = Result();
+    row_ = -1;
+    if (pending_) {
+        finishCursor();
+    }
+}
+
+// The cursor is not needed any more: closed, and the backend's read transaction ended with the
+// last one.
+void PgStatement::finishCursor()
+{
+    pending_ = false;
+    const std::string name = std::move(cursor_);
+    cursor_.clear();
+    if (conn_->isOpen()) {
+        conn_->cursorDone(this, name);
+    }
+}
+
+// The next block of rows: from the open cursor, or from the query declared again (first run, or
+// parked) and moved past the rows already received. Every step under a savepoint, in one round
+// trip, so a failure undoes only itself.
+void PgStatement::readBlock()
+{
+    const bool declare = cursor_.empty();
+    const bool begin = declare && !conn_->serverTransaction();
+    const int block = received_ == 0 ? kFirstBlock : kNextBlock;
+    std::string name = cursor_;
+    if (declare) {
+        name = conn_->openCursor(this, begin);
+    }
+    std::vector<PgConnection::Command> commands;
+    if (begin) {
+        commands.push_back({"BEGIN"});
+    }
+    commands.push_back({"SAVEPOINT korva_statement"});
+    if (declare) {
+        commands.push_back({"DECLARE " + name + " NO SCROLL CURSOR FOR " + tr_.sql, &values_, textBinds_});
+        if (received_ > 0) {
+            commands.push_back({"MOVE FORWARD " + std::to_string(received_) + " FROM " + name});
+        }
+    }
+    commands.push_back({"FETCH " + std::to_string(block) + " FROM " + name});
+    commands.push_back({"RELEASE SAVEPOINT korva_statement"});
+    std::vector<Result> results;
+    try {
+        results = conn_->pipeline(commands);
+    } catch (...) {
+        cursor_ = name;
+        try {
+            finishCursor();
+        } catch (const Error &) {
+            // The connection failed: what it held went with it.
+        }
+        throw;
+    }
+    const size_t fetchAt = commands.size() - 2;
+    for (size_t k = 0; k < results.size(); ++k) {
+        if (results[k].ok()) {
+            continue;
+        }
+        const std::string state = field(results[k].get(), PG_DIAG_SQLSTATE);
+        const Error e = oracleError(results[k].get(), PQerrorMessage(conn_->raw()), text_, &tr_);
+        if (!(begin && k == 0) && PQstatus(conn_->raw()) == CONNECTION_OK) {
+            conn_->command("ROLLBACK TO SAVEPOINT korva_statement; RELEASE SAVEPOINT korva_statement");
+        }
+        // The failed cursor (or none) is not the server's any more once its transaction moves on.
+        cursor_.clear();
+        pending_ = true;
+        finishCursor();
+        if (state == "42P18" && declare && !textBinds_) {
+            // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
+            textBinds_ = true;
+            pending_ = true;
+            readBlock();
+            return;
+        }
+        if (state == "22P02" && declare && conn_->commaBindsAsPoints(tr_.sql, values_)) {
+            pending_ = true;
+            readBlock();
+            return;
+        }
+        throw e;
+    }
+    cursor_ = name;
+    result_ = std::move(results[fetchAt]);
+    row_ = -1;
+    const int rows = PQntuples(result_.get());
+    received_ += rows;
+    if (columns_.empty()) {
+        for (int c = 0; c < PQnfields(result_.get()); ++c) {
+            columns_.push_back(columnInfo(result_.get(), c));
+        }
+    }
+    if (rows < block) {
+        finishCursor();
+    }
+}
+
+bool PgStatement::fetch()
+{
+    std::lock_guard<std::recursive_mutex> lock(conn_->mutex);
+    if (result_.get() && row_ + 1 < PQntuples(result_.get())) {
+        ++row_;
+        return true;
+    }
+    if (!pending_) {
+        row_ = result_.get() ? PQntuples(result_.get()) : 0;
+        return false;
+    }
+    conn_->requireOpen();
+    readBlock();
+    if (PQntuples(result_.get()) == 0) {
+        return false;
+    }
+    row_ = 0;
+    return true;
+}
+
 void PgStatement::execute()
 {
     std::lock_guard<std::recursive_mutex> lock(conn_->mutex);
     conn_->requireOpen();
-    result_ = Result();
+    close();
     columns_.clear();
-    row_ = -1;
     affected_ = 0;
+    received_ = 0;
     conn_->checkFault(text_, tr_.sql);
     std::vector<Value> values;
     values.reserve(tr_.params.size());
@@ -837,7 +1231,17 @@ void PgStatement::execute()
         }
         [[fallthrough]];
     case sql::Kind::Query:
+        if (cursorQuery_) {
+            values_ = std::move(values);
+            pending_ = true;
+            readBlock();
+            return;
+        }
+        [[fallthrough]];
     case sql::Kind::Dml: {
+        if (!conn_->inTransaction()) {
+            conn_->endReadTransaction();
+        }
         result_ = conn_->run(tr_.sql, values, &tr_, text_);
         if (tr_.kind == sql::Kind::Query) {
             const int n = PQnfields(result_.get());
@@ -943,6 +1347,13 @@ std::shared_ptr<Backend> connect(const ConnectSettings &settings)
     PGconn *c = openServer(settings.path, settings.user, settings.password);
     try {
         initSession(c);
+        // The session's own key lists (see korva_pg.session_tables); a database set up before
+        // them has none, and korva-host says it needs korva-sql --upgrade (missingUpgrades).
+        Result r(PQexec(c, "DO $$ BEGIN IF to_regprocedure('korva_pg.session_tables()') IS NOT NULL THEN "
+                           "PERFORM korva_pg.session_tables(); END IF; END $$"));
+        if (!r.ok()) {
+            throw oracleError(r.get(), PQerrorMessage(c), "korva_pg.session_tables", nullptr);
+        }
     } catch (...) {
         PQfinish(c);
         throw;
@@ -966,22 +1377,7 @@ namespace {
 // operators in korva_pg come before pg_catalog's in every session's search path, so they take
 // the place of the built-in ones of the same argument types.
 const char *const kHelperSchema = R"SQL(
-CREATE SCHEMA korva_pg;
-GRANT USAGE ON SCHEMA korva_pg TO PUBLIC;
--- A number as Oracle writes it: no trailing zeros, no zero before the point.
-CREATE FUNCTION korva_pg.txt(n numeric) RETURNS text LANGUAGE sql IMMUTABLE
-  AS $$ SELECT regexp_replace(pg_catalog.trim_scale(n)::text, '^(-?)0\.', '\1.') $$;
-CREATE FUNCTION korva_pg.txt(v anynonarray) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
-CREATE FUNCTION korva_pg.txt(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
-CREATE FUNCTION korva_pg.txt(v integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
-CREATE FUNCTION korva_pg.txt(v bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
--- || ignores NULL; the result of two NULLs (or empty texts) is NULL.
-CREATE FUNCTION korva_pg.cat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE
-  AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
-CREATE FUNCTION korva_pg.cat(a text, b anynonarray) RETURNS text LANGUAGE sql IMMUTABLE
-  AS $$ SELECT nullif(pg_catalog.concat(a, korva_pg.txt(b)), '') $$;
-CREATE FUNCTION korva_pg.cat(a anynonarray, b text) RETURNS text LANGUAGE sql IMMUTABLE
-  AS $$ SELECT nullif(pg_catalog.concat(korva_pg.txt(a), b), '') $$;
+-- || ignores NULL: korva_pg.cat, with the other functions of numbers as text (helperFunctions).
 CREATE OPERATOR korva_pg.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = korva_pg.cat);
 CREATE OPERATOR korva_pg.|| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = korva_pg.cat);
 CREATE OPERATOR korva_pg.|| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = korva_pg.cat);
@@ -995,20 +1391,9 @@ CREATE FUNCTION korva_pg.div(a bigint, b bigint) RETURNS numeric LANGUAGE sql IM
 CREATE OPERATOR korva_pg./ (LEFTARG = numeric, RIGHTARG = numeric, FUNCTION = korva_pg.div);
 CREATE OPERATOR korva_pg./ (LEFTARG = integer, RIGHTARG = integer, FUNCTION = korva_pg.div);
 CREATE OPERATOR korva_pg./ (LEFTARG = bigint, RIGHTARG = bigint, FUNCTION = korva_pg.div);
--- Oracle's two-argument REPLACE removes; TO_CHAR of a number writes it as Oracle does.
+-- Oracle's two-argument REPLACE removes.
 CREATE FUNCTION korva_pg.replace(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE
   AS $$ SELECT pg_catalog.replace(a, b, '') $$;
-CREATE FUNCTION korva_pg.to_char(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
--- Text functions take numbers as Oracle does, written as Oracle writes them.
-CREATE FUNCTION korva_pg.upper(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
-CREATE FUNCTION korva_pg.lower(n numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.txt(n) $$;
--- A number too wide for its format is all hashes in Oracle, the sign's place included.
-CREATE FUNCTION korva_pg.to_char(n numeric, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
-  AS $$ SELECT CASE WHEN pg_catalog.strpos(r, '#') > 0 THEN pg_catalog.repeat('#', pg_catalog.length(r)) ELSE r END
-        FROM (SELECT pg_catalog.to_char(n, f) AS r) x $$;
-CREATE FUNCTION korva_pg.to_char(n integer, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
-CREATE FUNCTION korva_pg.to_char(n bigint, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
-CREATE FUNCTION korva_pg.to_char(n double precision, f text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT korva_pg.to_char(n::numeric, f) $$;
 CREATE FUNCTION korva_pg.hextoraw(h text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT pg_catalog.decode(h, 'hex') $$;
 CREATE FUNCTION korva_pg.rawtohex(b bytea) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT pg_catalog.upper(pg_catalog.encode(b, 'hex')) $$;
 -- SYSDATE: the local clock (moved by the session's test offset), to the second.
@@ -1154,6 +1539,73 @@ void installHistoryTrigger(PgConnection &conn)
                  + lowerAscii(kHistoryTable) + " FOR EACH STATEMENT EXECUTE FUNCTION korva_pg.hist_parametro_materiais_guard()");
 }
 
+// The roles that hold rights on the module's tables as set up (the application role and the
+// administrator login), quoted.
+std::vector<std::string> moduleGrantees(PgConnection &conn)
+{
+    Result r = conn.run("SELECT DISTINCT pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(a.grantee)) "
+                        "FROM pg_catalog.pg_class c, pg_catalog.aclexplode(c.relacl) a "
+                        "WHERE c.oid = 'korva.clausula_in'::regclass AND a.grantee <> c.relowner AND a.grantee <> 0",
+                        {}, nullptr, "SELECT the grantees of KORVA.CLAUSULA_IN");
+    std::vector<std::string> out;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        out.push_back(PQgetvalue(r.get(), i, 0));
+    }
+    return out;
+}
+
+// Calling a host routine is a right of whoever reaches the module's tables, as on the embedded
+// engine (the application role enabled, or the administrator): the routines run with their
+// owner's rights and change those tables. The error text alone stays everyone's: it explains a
+// refused SET ROLE. The schemas' names are no secret (the catalogue shows them to everyone), and
+// every object in them keeps its own rights; with them a routine out of reach is refused as
+// such (ORA-00904, PLS-00201) rather than as a schema out of reach.
+void grantRoutineRights(PgConnection &conn)
+{
+    const std::vector<std::string> holders = moduleGrantees(conn);
+    for (const std::string &schema : sql::hostSchemas()) {
+        const std::string s = lowerAscii(schema);
+        conn.command("GRANT USAGE ON SCHEMA " + s + " TO PUBLIC");
+        conn.command("REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA " + s + " FROM PUBLIC");
+        for (const std::string &holder : holders) {
+            conn.command("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA " + s + " TO " + holder);
+        }
+    }
+    conn.command("GRANT EXECUTE ON FUNCTION korva.\"pkg_erro.mensagem_erro\"(text) TO PUBLIC");
+}
+
+// A word index of the schema scripts (INDEXTYPE IS CTXSYS.CONTEXT) and its server statement.
+struct WordIndex {
+    std::string schema;  // as the server names them
+    std::string name;
+    std::string statement;
+};
+
+std::vector<WordIndex> wordIndexes()
+{
+    std::vector<WordIndex> out;
+    for (const SetupScript &script : setupScripts(false)) {
+        for (const std::string &stmt : splitScript(script.text)) {
+            const auto toks = sql::tokenize(stmt);
+            const bool index = toks.size() > 5 && toks[0].is("CREATE") && toks[1].is("INDEX") && toks[3].is(".");
+            if (index && std::any_of(toks.begin(), toks.end(), [](const sql::Token &t) { return t.is("INDEXTYPE"); })) {
+                out.push_back({lowerAscii(toks[2].text), lowerAscii(toks[4].text), translateSchemaStatement(stmt)});
+            }
+        }
+    }
+    return out;
+}
+
+// Whether the index is there as the set-up makes it now (a trigram GIN index, not a plain one).
+bool wordIndexCurrent(PGconn *c, const WordIndex &index)
+{
+    const char *values[] = {index.schema.c_str(), index.name.c_str()};
+    Result r(PQexecParams(c, "SELECT 1 FROM pg_catalog.pg_indexes WHERE schemaname = $1 AND indexname = $2 "
+                             "AND indexdef LIKE '%USING gin%gin_trgm_ops%'",
+                          2, nullptr, values, nullptr, nullptr, 0));
+    return r.ok() && PQntuples(r.get()) == 1;
+}
+
 }  // namespace
 
 void createDatabase(const std::string &uri, const CreateOptions &options)
@@ -1177,6 +1629,7 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
     // One transaction: a failing script leaves nothing half-made behind (roles included).
     conn->begin();
     try {
+        conn->command(helperFunctions());
         conn->command(kHelperSchema);
         initSession(raw);
         for (const std::string &schema : sql::hostSchemas()) {
@@ -1238,11 +1691,107 @@ void createDatabase(const std::string &uri, const CreateOptions &options)
                       "ON CONFLICT (role_name) DO UPDATE SET hash = EXCLUDED.hash",
                       {Value::text(options.rolePassword)}, nullptr, "INSERT INTO korva_pg.role_secret");
         }
+        grantRoutineRights(*conn);
         conn->commit();
     } catch (...) {
         conn->rollback();
         throw;
     }
+}
+
+void upgradeDatabase(const std::string &uri)
+{
+    // As the user who set the database up: it owns what is replaced.
+    PGconn *raw = openServer(uri, "", "");
+    auto conn = std::make_shared<PgConnection>(raw, upperAscii(PQuser(raw)));
+    {
+        Result exists(PQexec(raw, "SELECT 1 FROM pg_namespace WHERE nspname = 'korva'"));
+        if (!exists.ok() || PQntuples(exists.get()) == 0) {
+            throw Error::ora(1507, "database not mounted: " + displayUri(uri) + " holds no module schemas (korva-sql --init)");
+        }
+    }
+    conn->command("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    conn->begin();
+    try {
+        initSession(raw);
+        conn->command(helperFunctions());
+        conn->command(serverRoutines());
+        // The key lists were shared tables: their rows belonged to nobody in particular.
+        conn->command("DELETE FROM korva.clausula_in");
+        conn->command("DELETE FROM korva.korva_session");
+        Result history(PQexec(raw, "SELECT to_regclass('korva_mat.hist_parametro_materiais') IS NULL"));
+        if (!history.ok()) {
+            throw oracleError(history.get(), PQerrorMessage(raw), "SELECT to_regclass", nullptr);
+        }
+        if (std::strcmp(PQgetvalue(history.get(), 0, 0), "t") == 0) {
+            for (const std::string &stmt : historyTableStatements()) {
+                conn->command(translateSchemaStatement(stmt));
+            }
+            // Whoever reaches the parameters reads their history (the guard refuses writes).
+            for (const std::string &grantee : moduleGrantees(*conn)) {
+                conn->command("GRANT SELECT, INSERT, UPDATE, DELETE ON " + lowerAscii(kHistoryTable) + " TO " + grantee);
+            }
+        }
+        // The triggers again, whatever they were: their column list follows the table's now.
+        conn->command("DROP TRIGGER IF EXISTS hist_parametro_materiais ON " + lowerAscii(kAuditedTable));
+        conn->command("DROP TRIGGER IF EXISTS hist_parametro_materiais_guard ON " + lowerAscii(kHistoryTable));
+        conn->command("DROP FUNCTION IF EXISTS korva_pg.hist_parametro_materiais()");
+        conn->command("DROP FUNCTION IF EXISTS korva_pg.hist_parametro_materiais_guard()");
+        installHistoryTrigger(*conn);
+        for (const WordIndex &index : wordIndexes()) {
+            if (!wordIndexCurrent(raw, index)) {
+                conn->command("DROP INDEX IF EXISTS " + index.schema + "." + index.name);
+                conn->command(index.statement);
+            }
+        }
+        grantRoutineRights(*conn);
+        conn->commit();
+    } catch (...) {
+        conn->rollback();
+        throw;
+    }
+}
+
+std::vector<std::string> missingUpgrades(Backend &backend)
+{
+    auto *conn = dynamic_cast<PgConnection *>(&backend);
+    if (!conn) {
+        return {};
+    }
+    std::lock_guard<std::recursive_mutex> lock(conn->mutex);
+    conn->requireOpen();
+    // Read in the catalogue, which every user may read.
+    Result r(PQexec(conn->raw(),
+                    "SELECT to_regprocedure('korva_pg.session_tables()') IS NULL, "
+                    "to_regclass('korva_mat.hist_parametro_materiais') IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger "
+                    "  WHERE tgrelid = to_regclass('korva_mat.parametro_materiais') AND tgname = 'hist_parametro_materiais'), "
+                    "to_regprocedure('korva_pg.to_number(text, text)') IS NULL, "
+                    "EXISTS (SELECT 1 FROM pg_catalog.pg_proc p, pg_catalog.aclexplode(coalesce(p.proacl, pg_catalog.acldefault('f', p.proowner))) a "
+                    "  WHERE p.pronamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'korva') "
+                    "    AND a.grantee = 0 AND a.privilege_type = 'EXECUTE' AND p.proname <> 'pkg_erro.mensagem_erro')"));
+    if (!r.ok()) {
+        throw oracleError(r.get(), PQerrorMessage(conn->raw()), "SELECT to_regprocedure", nullptr);
+    }
+    auto missing = [&](int column) { return std::strcmp(PQgetvalue(r.get(), 0, column), "t") == 0; };
+    std::vector<std::string> out;
+    if (missing(0)) {
+        out.push_back("as listas de chaves de cada sessão (KORVA.CLAUSULA_IN, KORVA.KORVA_SESSION)");
+    }
+    if (missing(1)) {
+        out.push_back("o histórico de alterações dos parâmetros (KORVA_MAT.HIST_PARAMETRO_MATERIAIS)");
+    }
+    for (const WordIndex &index : wordIndexes()) {
+        if (!wordIndexCurrent(conn->raw(), index)) {
+            out.push_back("o índice de palavras " + upperAscii(index.schema + "." + index.name));
+        }
+    }
+    if (missing(2)) {
+        out.push_back("a vírgula decimal de KORVA.SET_NLS_PARAMETERS");
+    }
+    if (missing(3)) {
+        out.push_back("os direitos de execução das rotinas (hoje de todos os usuários)");
+    }
+    return out;
 }
 
 }  // namespace korva::db::pg
@@ -1258,6 +1807,20 @@ bool isServerConnection(const std::string &text)
 std::string shownConnection(const std::string &text)
 {
     return pg::isServerUri(text) ? pg::displayUri(text) : text;
+}
+
+std::vector<std::string> missingUpgrades(Session &session)
+{
+    auto backend = session.isOpen() ? pg::find(session.handle()) : nullptr;
+    return backend ? pg::missingUpgrades(*backend) : std::vector<std::string>{};
+}
+
+void upgradeDatabase(const std::string &uri)
+{
+    if (!pg::isServerUri(uri)) {
+        throw Error::ora(1507, "database not mounted: a database file is upgraded when it is opened");
+    }
+    pg::upgradeDatabase(uri);
 }
 
 }  // namespace korva::db

@@ -2,7 +2,8 @@
 // the helper schema korva_pg that set-up installs) already does as Oracle does passes through;
 // the rest is rewritten here: '' is NULL, binds become $n, quoted upper-case names are the
 // server's folded lower-case ones, SYSDATE, USER, sequences, NVL/NVL2/DECODE, MINUS, the headings
-// of computed columns and the alias PostgreSQL 15 wants on a sub-select in FROM.
+// of computed columns, the alias PostgreSQL 15 wants on a sub-select in FROM, and the key lists,
+// which are each session's own.
 #include "backend.h"
 
 #include <algorithm>
@@ -203,6 +204,13 @@ public:
             // The row's address, as long as the row stays where it is (as Oracle's).
             put(s, "ctid");
             return i;
+        }
+        if (sessionTables && !afterDot && (t.kind == Tk::Ident || t.kind == Tk::QIdent) && t.text == "KORVA"
+            && isOp(i + 1, ".", e) && i + 2 < e && (t_[i + 2].kind == Tk::Ident || t_[i + 2].kind == Tk::QIdent)
+            && (t_[i + 2].text == "CLAUSULA_IN" || t_[i + 2].text == "KORVA_SESSION")) {
+            // The session's own copy (korva_pg.session_tables), as Oracle's global temporary table.
+            put(s, "pg_temp." + lowerAscii(t_[i + 2].text));
+            return i + 2;
         }
         if (t.kind == Tk::Ident && !afterDot) {
             // A dotted chain ending in NEXTVAL or CURRVAL names a sequence.
@@ -409,6 +417,10 @@ public:
         emit(b, e, s);
     }
 
+    // KORVA.CLAUSULA_IN and KORVA.KORVA_SESSION name the session's copies: in statements that use
+    // the key lists, not in those that define them.
+    bool sessionTables = false;
+
 private:
     const std::string &src_;
     const std::vector<Token> &t_;
@@ -450,6 +462,7 @@ Translation translate(const std::string &oracleSql)
         out.sql = "SELECT 1 FROM dual";
         return out;
     }
+    em.sessionTables = true;
     em.statement(0, toks.size(), out.sql);
     return out;
 }
@@ -507,6 +520,7 @@ std::string translateSchemaStatement(const std::string &oracleSql)
             em.emit(index + 3, end, s);
             return s;
         }
+        em.sessionTables = toks[0].is("TRUNCATE");
         em.statement(0, toks.size(), s);
         return s;
     }
