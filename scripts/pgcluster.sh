@@ -1,6 +1,7 @@
 # Sourced by the test scripts: a throwaway PostgreSQL cluster for the server backend's tests.
 # start_pgcluster runs initdb in a temporary folder as the postgres user (UTF-8, C.UTF-8 so that
-# upper() knows accented letters), listens on a Unix socket in that folder only (no TCP), creates
+# upper() knows accented letters), listens on a Unix socket in that folder only (no TCP; postgres
+# trusted, every other role by its password), creates
 # the database korva with the orafce extension and exports KORVA_PG_URI. stop_pgcluster stops
 # the server and removes the folder, whatever state start_pgcluster left behind.
 pgcluster_dir=""
@@ -40,6 +41,9 @@ start_pgcluster() {
     cat "$pgcluster_dir/initdb.log" >&2
     return 1
   }
+  # The administrator (the URI's user) is trusted on the socket; every other role logs in with
+  # its password, as on a real server, so a wrong one is refused.
+  printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$pgcluster_dir/data/pg_hba.conf"
   pgcluster_as_postgres "$bin/pg_ctl" -D "$pgcluster_dir/data" -l "$pgcluster_dir/server.log" -w -t 60 \
     -o "-c listen_addresses='' -c unix_socket_directories='$pgcluster_dir' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
     start >/dev/null || {
