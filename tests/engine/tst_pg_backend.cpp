@@ -1,6 +1,7 @@
 // Sessions on a PostgreSQL server: the connection text chooses the backend, statements in the
 // host's dialect run there with Oracle's results and errors, two connections meet on a row lock,
 // and korva-sql sets up a server database. Skipped without a server (KORVA_PG_URI unset).
+#include "rawserver.h"
 #include "testdb_server.h"
 
 #include <korva/db.h>
@@ -257,25 +258,15 @@ void PgBackendTest::aLargeQueryIsReadInBlocks()
     testserver::Database db(false, kUser, kPassword, kRolePassword);
     auto s = open(db);
     s->execute("CREATE TABLE KORVA.T_BLOCOS (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20))");
-    PGconn *raw = PQconnectdb(db.uri().c_str());
-    auto sql = [&](const std::string &text) {
-        PGresult *r = PQexec(raw, text.c_str());
-        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString value = ok && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        if (!ok) {
-            qWarning("%s", PQresultErrorMessage(r));
-        }
-        PQclear(r);
-        return value;
-    };
+    testserver::RawServer raw(db.uri());
     const int rows = 5000;
-    sql("INSERT INTO korva.t_blocos SELECT g, 'nome ' || g FROM generate_series(1, " + std::to_string(rows) + ") g");
+    raw.exec("INSERT INTO korva.t_blocos SELECT g, 'nome ' || g FROM generate_series(1, " + std::to_string(rows) + ") g");
     auto pidSt = s->prepare("SELECT PG_BACKEND_PID() FROM DUAL");
     pidSt->execute();
     QVERIFY(pidSt->fetch());
     const std::string pid = std::to_string(pidSt->value(0).toInteger());
     pidSt.reset();
-    auto state = [&] { return sql("SELECT state FROM pg_stat_activity WHERE pid = " + pid); };
+    auto state = [&] { return raw.exec("SELECT state FROM pg_stat_activity WHERE pid = " + pid); };
     QCOMPARE(state(), QStringLiteral("idle"));
 
     // Reads the rest of a query, checking that it goes on in order from `next`.
@@ -299,7 +290,7 @@ void PgBackendTest::aLargeQueryIsReadInBlocks()
     // A write outside a transaction commits at once; the list then reads on, run again.
     QCOMPARE(s->execute("UPDATE KORVA.T_BLOCOS SET NOME = 'mudou' WHERE ID = 4000"), 1);
     QCOMPARE(state(), QStringLiteral("idle"));
-    QCOMPARE(sql("SELECT nome FROM korva.t_blocos WHERE id = 4000"), QStringLiteral("mudou"));
+    QCOMPARE(raw.exec("SELECT nome FROM korva.t_blocos WHERE id = 4000"), QStringLiteral("mudou"));
     QCOMPARE(readOn(*list, 11, 3999), 4000);
     QVERIFY(list->fetch());
     QCOMPARE(QString::fromStdString(list->value(1).toText()), QStringLiteral("mudou"));
@@ -342,7 +333,6 @@ void PgBackendTest::aLargeQueryIsReadInBlocks()
     QCOMPARE(readOn(*list, 1, 5), 6);
     list->close();
     QCOMPARE(state(), QStringLiteral("idle"));
-    PQfinish(raw);
 }
 
 void PgBackendTest::setRoleChecksTheRolePassword()
@@ -483,34 +473,6 @@ void PgBackendTest::korvaSqlSetsUpADemoDatabase()
 
 namespace {
 
-// A plain libpq connection of the URI's own user, in the search path the engine's sessions use.
-struct RawServer {
-    PGconn *conn;
-    explicit RawServer(const std::string &uri) : conn(PQconnectdb(uri.c_str()))
-    {
-        exec("SET search_path = korva_pg, oracle, pg_catalog, public");
-    }
-    ~RawServer() { PQfinish(conn); }
-    RawServer(const RawServer &) = delete;
-    RawServer &operator=(const RawServer &) = delete;
-
-    // Every row's first column, joined by new lines.
-    QString exec(const std::string &sql, const char *bind = nullptr)
-    {
-        PGresult *r = PQexecParams(conn, sql.c_str(), bind ? 1 : 0, nullptr, &bind, nullptr, nullptr, 0);
-        const ExecStatusType st = PQresultStatus(r);
-        QStringList out;
-        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-            out << QStringLiteral("error: ") + QString::fromUtf8(PQresultErrorMessage(r));
-        }
-        for (int i = 0; i < PQntuples(r); ++i) {
-            out << QString::fromUtf8(PQgetvalue(r, i, 0));
-        }
-        PQclear(r);
-        return out.join('\n');
-    }
-};
-
 constexpr const char *kWordSearch = "SELECT CODIGO_MATERIAL, NOME FROM KORVA_MAT.V_MATERIAL WHERE UPPER(NOME) LIKE :PALAVRA "
                                     "ORDER BY CODIGO_MATERIAL";
 
@@ -541,7 +503,7 @@ void PgBackendTest::wordSearchUsesTheTrigramIndex()
     std::unique_ptr<testserver::Database> &db = wordsDb_;
     if (!db) {
         db = std::make_unique<testserver::Database>(false, kUser, kPassword, kRolePassword);
-        RawServer raw(db->uri());
+        testserver::RawServer raw(db->uri(), true);
         QCOMPARE(raw.exec("SELECT indexdef FROM pg_indexes WHERE schemaname = 'korva_mat' AND indexname = 'material_nome_ctx'"),
                  QStringLiteral("CREATE INDEX material_nome_ctx ON korva_mat.material USING gin (upper((nome)::text) gin_trgm_ops)"));
         // 20,000 names; every 3,000th holds an accented word in lower case, which UPPER finds.
@@ -557,7 +519,7 @@ void PgBackendTest::wordSearchUsesTheTrigramIndex()
     const std::string sql = korva::db::pg::translate(kWordSearch).sql;
     const QByteArray bind = pattern.toUtf8();
 
-    RawServer raw(db->uri());
+    testserver::RawServer raw(db->uri(), true);
     const QString plan = raw.exec("EXPLAIN " + sql, bind.constData());
     QVERIFY2(plan.contains(QStringLiteral("material_nome_ctx")) == indexed, qPrintable(plan));
     raw.exec("SET enable_bitmapscan = off");

@@ -2,6 +2,7 @@
 // connection's own key lists, the decimal comma of the host's NLS settings, the host routines
 // callable only with the application role; and the upgrade of a database set up by an older
 // version. Skipped without a server (KORVA_PG_URI unset).
+#include "rawserver.h"
 #include "testdb.h"
 
 #include <korva/db.h>
@@ -25,29 +26,8 @@ constexpr const char *kUser = "KORVA";
 constexpr const char *kPassword = "pg-server-login-secret";
 constexpr const char *kRolePassword = "PGSERVERROLEPASSWORD012345678";
 
-// A plain libpq connection of the URI's own user, the set-up's owner of everything.
-struct Owner {
-    PGconn *conn;
-    explicit Owner(const std::string &uri) : conn(PQconnectdb(uri.c_str())) {}
-    ~Owner() { PQfinish(conn); }
-    Owner(const Owner &) = delete;
-    Owner &operator=(const Owner &) = delete;
-
-    // The first column of the first row, or "error: ..." when the statement failed.
-    QString exec(const std::string &sql)
-    {
-        PGresult *r = PQexec(conn, sql.c_str());
-        const ExecStatusType st = PQresultStatus(r);
-        QString out;
-        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-            out = QStringLiteral("error: ") + QString::fromUtf8(PQresultErrorMessage(r));
-        } else if (PQntuples(r) > 0) {
-            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        }
-        PQclear(r);
-        return out;
-    }
-};
+// The URI's own user, the set-up's owner of everything.
+using Owner = testserver::RawServer;
 
 // Every row's first column, joined by spaces.
 QString column(Session &s, const std::string &sql)

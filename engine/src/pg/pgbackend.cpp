@@ -555,8 +555,6 @@ public:
             command(text);
         }
     }
-    // A read transaction begun by a block that then failed, with no cursor: it holds nothing.
-    void readTransactionBegun() { readTransaction_ = true; }
     void parkAll()
     {
         for (PgStatement *st : cursors_) {
@@ -627,14 +625,14 @@ public:
     // Runs one statement; inside a transaction under a savepoint, so that a failure undoes it
     // alone, as Oracle does.
     Result run(const std::string &sqlText, const std::vector<Value> &values, const Translation *tr,
-               const std::string &oracleText)
+               const std::string &oracleText, bool textBinds = false)
     {
         requireOpen();
         const bool savepoint = serverTransaction();
         if (savepoint && tr && (tr->kind == sql::Kind::Dml || tr->kind == sql::Kind::Query)) {
-            return runUnderSavepoint(sqlText, values, *tr, oracleText, false);
+            return runUnderSavepoint(sqlText, values, *tr, oracleText, textBinds);
         }
-        Params params(values, false);
+        Params params(values, textBinds);
         if (savepoint) {
             command("SAVEPOINT korva_statement");
         }
@@ -646,15 +644,6 @@ public:
             r = Result(values.empty() ? PQexec(conn_, sqlText.c_str())
                                       : PQexecParams(conn_, sqlText.c_str(), params.count(), params.types.data(),
                                                      params.ptrs.data(), nullptr, nullptr, 0));
-            if (!r.ok() && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
-                // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
-                if (savepoint) {
-                    command("ROLLBACK TO SAVEPOINT korva_statement");
-                }
-                Params text(values, true);
-                r = Result(PQexecParams(conn_, sqlText.c_str(), text.count(), text.types.data(), text.ptrs.data(),
-                                        nullptr, nullptr, 0));
-            }
         }
         if (!r.ok()) {
             const Error e = oracleError(r.get(), PQerrorMessage(conn_), oracleText.empty() ? sqlText : oracleText, tr);
@@ -662,9 +651,9 @@ public:
                 command("ROLLBACK TO SAVEPOINT korva_statement");
                 command("RELEASE SAVEPOINT korva_statement");
             }
-            std::vector<Value> points = values;
-            if (field(r.get(), PG_DIAG_SQLSTATE) == "22P02" && commaBindsAsPoints(sqlText, points)) {
-                return run(sqlText, points, tr, oracleText);
+            std::vector<Value> again = values;
+            if (bindsForRetry(field(r.get(), PG_DIAG_SQLSTATE), sqlText, again, textBinds)) {
+                return run(sqlText, again, tr, oracleText, textBinds);
             }
             throw e;
         }
@@ -689,15 +678,23 @@ public:
         if (results[0].ok() && PQstatus(conn_) == CONNECTION_OK) {
             command("ROLLBACK TO SAVEPOINT korva_statement; RELEASE SAVEPOINT korva_statement");
         }
-        if (state == "42P18" && !textBinds) {
-            // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
-            return runUnderSavepoint(sqlText, values, tr, oracleText, true);
-        }
-        std::vector<Value> points = values;
-        if (state == "22P02" && commaBindsAsPoints(sqlText, points)) {
-            return runUnderSavepoint(sqlText, points, tr, oracleText, textBinds);
+        std::vector<Value> again = values;
+        if (bindsForRetry(state, sqlText, again, textBinds)) {
+            return runUnderSavepoint(sqlText, again, tr, oracleText, textBinds);
         }
         throw e;
+    }
+
+    // Whether a statement that failed with the SQLSTATE runs again, with its binds changed: a
+    // bind whose kind nothing in the statement tells goes as text, as Oracle takes it; a number
+    // typed with the decimal comma goes with the point (commaBindsAsPoints).
+    bool bindsForRetry(const std::string &state, const std::string &sqlText, std::vector<Value> &values, bool &textBinds)
+    {
+        if (state == "42P18" && !textBinds) {
+            textBinds = true;
+            return true;
+        }
+        return state == "22P02" && commaBindsAsPoints(sqlText, values);
     }
 
     // After SET_NLS_PARAMETERS a number typed as text has a decimal comma, which the server's
@@ -1040,16 +1037,8 @@ void PgStatement::readBlock()
         }
         // The failed cursor (or none) is not the server's any more once its transaction moves on.
         cursor_.clear();
-        pending_ = true;
         finishCursor();
-        if (state == "42P18" && declare && !textBinds_) {
-            // A bind whose kind nothing in the statement tells: text, as Oracle takes it.
-            textBinds_ = true;
-            pending_ = true;
-            readBlock();
-            return;
-        }
-        if (state == "22P02" && declare && conn_->commaBindsAsPoints(tr_.sql, values_)) {
+        if (declare && conn_->bindsForRetry(state, tr_.sql, values_, textBinds_)) {
             pending_ = true;
             readBlock();
             return;
